@@ -14,7 +14,8 @@ TempFolder::TempFolder() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto candidate = base / ("brelvo-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) {
-            m_path = candidate.string();
+            const std::u8string utf8 = candidate.u8string();
+            m_path.assign(utf8.begin(), utf8.end());
             return;
         }
     }
@@ -24,20 +25,22 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     std::error_code ignored;
     // Tests may leave read-only folders behind; make them writable so that removal works.
-    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ignored);
+    for (auto it = std::filesystem::recursive_directory_iterator(Path(m_path), ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
         }
     }
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+    std::filesystem::permissions(Path(m_path), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                  ignored);
-    std::filesystem::remove_all(m_path, ignored);
+    std::filesystem::remove_all(Path(m_path), ignored);
 }
 
+std::filesystem::path Path(const std::string& utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Path(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         throw std::runtime_error("cannot write " + path);
@@ -45,7 +48,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Path(path), std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
     }
@@ -54,7 +57,7 @@ std::string ReadBytes(const std::string& path) {
 
 bool Exists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    return std::filesystem::exists(std::filesystem::symlink_status(Path(path), ignored));
 }
 
 }  // namespace brelvo::test
