@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "ErrorDisplay.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "ErrorBox.h"
+#include "MainWindow.h"
+#include "ProgressWindow.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
     }
     const std::string source = argv[2];
     const std::string work = source + ".bench.atr";
-    brelvo::ErrorDisplay::SetPresenterForTests(
+    brelvo::ErrorBox::SetPresenterForTests(
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", text.toUtf8().constData()); });
-    brelvo::TForm1 form1;
-    brelvo::TForm2 form2(form1.progress(), &form1);
+    brelvo::MainWindow form1;
+    brelvo::ProgressWindow form2(&form1);
     form1.SetProgressWindow(&form2);
     form1.show();
     QApplication::processEvents();
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
         sync();
         const auto start = std::chrono::steady_clock::now();
-        form1.WMDropFiles({work});
+        form1.presenter().WMDropFiles({work});
         best[1] = std::min(best[1], Seconds(start));
     }
     std::filesystem::remove(work);

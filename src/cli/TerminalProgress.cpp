@@ -2,26 +2,12 @@
 
 #include <string>
 
+#include "Progress.h"
+
 namespace brelvo {
 
-namespace {
-
-constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
-constexpr int kCallsPerClockCheck = 32;
-
-}  // namespace
-
-void TerminalProgress::ProgressChanged() {
-    if (m_progress == nullptr || ++m_callsSinceCheck < kCallsPerClockCheck) {
-        return;
-    }
-    m_callsSinceCheck = 0;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastDrawn < kRedrawInterval) {
-        return;
-    }
-    m_lastDrawn = now;
-    std::string text = m_progress->StatusText();
+void TerminalProgress::ProgressChanged(const Progress& progress) {
+    std::string text = progress.StatusText();
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
     }

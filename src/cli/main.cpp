@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -14,9 +15,10 @@
 #endif
 
 #include "CommandLine.h"
-#include "ConvertAtrFile.h"
+#include "ConversionRun.h"
 #include "EdgeOptions.h"
 #include "Progress.h"
+#include "ProgressThrottle.h"
 #include "TerminalProgress.h"
 
 namespace {
@@ -83,18 +85,16 @@ const char* FailureMessage(const std::exception& failure) {
 }
 
 int Convert(const brelvo::CommandLine& line, const std::string& edgeOptions) {
-    const bool showProgress = StandardErrorIsTerminal();
     brelvo::TerminalProgress terminal(stderr);
-    brelvo::Progress progress(showProgress ? &terminal : nullptr);
-    terminal.Attach(progress);
-    for (const std::string& file : line.files) {
-        try {
-            brelvo::ConvertAtrFile(file, edgeOptions, line.keepBackup, progress);
-        } catch (const std::exception& failure) {
-            terminal.Finish();
-            std::fprintf(stderr, "brelvo-convert: %s: %s\n", file.c_str(), FailureMessage(failure));
-            return 1;
-        }
+    brelvo::ProgressThrottle throttle(terminal, std::chrono::milliseconds(100));
+    brelvo::Progress progress(StandardErrorIsTerminal() ? &throttle : nullptr);
+    brelvo::ConversionRun run(edgeOptions, line.keepBackup, progress);
+    try {
+        run.Convert(line.files);
+    } catch (const std::exception& failure) {
+        terminal.Finish();
+        std::fprintf(stderr, "brelvo-convert: %s: %s\n", run.FailedFile().c_str(), FailureMessage(failure));
+        return 1;
     }
     terminal.Finish();
     return 0;

@@ -22,17 +22,9 @@ void Progress::SetBarVisible(bool visible) {
     Notify();
 }
 
-void Progress::Notify() {
-    m_quietSteps = 0;
-    if (m_listener != nullptr) {
-        m_listener->ProgressChanged();
-    }
-}
-
 void Progress::Settle() {
-    m_quietSteps = 0;
     if (m_listener != nullptr) {
-        m_listener->ProgressSettled();
+        m_listener->ProgressSettled(*this);
     }
 }
 

@@ -8,9 +8,8 @@
 
 namespace brelvo {
 
-// What the progress window shows: a status text and the bar. Conversions write it; a listener
-// (the window) is told of changes. Per-line steps tell the listener only every so many lines,
-// so that a file of millions of lines costs the listener next to nothing.
+// What the progress window shows: a status text and the bar. Conversions write it; the
+// listener is told of every change, each step of the bar included, and is handed the state.
 class Progress {
 public:
     explicit Progress(ProgressListener* listener = nullptr) : m_listener(listener) {}
@@ -26,22 +25,21 @@ public:
     void SetBarVisible(bool visible);
     void StepIt() {
         m_bar.StepIt();
-        if (++m_quietSteps == kStepsPerNotice) {
-            Notify();
-        }
+        Notify();
     }
     // Tells the listener that the progress reached a point worth showing at once.
     void Settle();
 
 private:
-    static constexpr int kStepsPerNotice = 64;
-
-    void Notify();
+    void Notify() {
+        if (m_listener != nullptr) {
+            m_listener->ProgressChanged(*this);
+        }
+    }
 
     ProgressListener* m_listener;
     std::string m_statusText = "Labl1";
     ProgressBarModel m_bar;
-    int m_quietSteps = 0;
 };
 
 }  // namespace brelvo

@@ -2,14 +2,16 @@
 
 namespace brelvo {
 
-// Told that the progress shown to the user changed. Called often, up to every few lines of a
-// file: implementations draw at their own pace and must return quickly otherwise.
+class Progress;
+
+// Told of every change of what the progress window shows, with the whole state. Called for
+// every line read: put a ProgressThrottle in front of anything that draws.
 class ProgressListener {
 public:
     virtual ~ProgressListener() = default;
-    virtual void ProgressChanged() = 0;
+    virtual void ProgressChanged(const Progress& progress) = 0;
     // A point the user must see as it is (the end of a file, a failure): draw now.
-    virtual void ProgressSettled() = 0;
+    virtual void ProgressSettled(const Progress& progress) = 0;
 };
 
 }  // namespace brelvo

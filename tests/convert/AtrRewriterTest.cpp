@@ -114,26 +114,20 @@ TEST(AtrRewriterTest, ConvertingAgainReplacesOnlyTheOptionText) {
 // Records what the progress window would show at each change.
 class RecordingListener : public ProgressListener {
 public:
-    explicit RecordingListener(const Progress*& progress) : m_progress(progress) {}
-    void ProgressChanged() override {
-        texts.push_back(m_progress->StatusText());
-        if (m_progress->Bar().Visible()) {
-            maxPosition = std::max(maxPosition, m_progress->Bar().Position());
+    void ProgressChanged(const Progress& progress) override {
+        texts.push_back(progress.StatusText());
+        if (progress.Bar().Visible()) {
+            maxPosition = std::max(maxPosition, progress.Bar().Position());
         }
     }
-    void ProgressSettled() override {}
+    void ProgressSettled(const Progress&) override {}
     std::vector<std::string> texts;
     int maxPosition = 0;
-
-private:
-    const Progress*& m_progress;
 };
 
 TEST(AtrRewriterTest, AnnouncesEveryBlockAndStepsOncePerLineRead) {
-    const Progress* observed = nullptr;
-    RecordingListener listener(observed);
+    RecordingListener listener;
     Progress progress(&listener);
-    observed = &progress;
     test::MemorySource source("a\r\nb\r\nc\r\n}\r\nd\r\n}\r\n\r\n");
     test::MemorySink sink;
     LineReader reader(source);

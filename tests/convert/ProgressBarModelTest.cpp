@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Progress.h"
 #include "ProgressBarModel.h"
 
 namespace brelvo {
@@ -43,30 +42,6 @@ TEST(ProgressBarModelTest, PositionIsClampedToTheRange) {
     EXPECT_EQ(bar.Position(), 100);
     bar.SetPosition(-3);
     EXPECT_EQ(bar.Position(), 0);
-}
-
-class CountingListener : public ProgressListener {
-public:
-    void ProgressChanged() override { ++calls; }
-    void ProgressSettled() override {}
-    int calls = 0;
-};
-
-TEST(ProgressTest, TellsTheListenerOfEveryChangeButOnlyEverySoManySteps) {
-    CountingListener listener;
-    Progress progress(&listener);
-    EXPECT_EQ(progress.StatusText(), "Labl1");
-    progress.SetStatusText("x : 1\r\n");
-    progress.SetStep(10);
-    progress.SetPosition(0);
-    progress.SetBarVisible(true);
-    EXPECT_EQ(listener.calls, 4);
-    for (int i = 0; i < 1000; ++i) {
-        progress.StepIt();
-    }
-    EXPECT_GE(listener.calls, 4 + 1000 / 100);
-    EXPECT_LE(listener.calls, 4 + 1000 / 16);
-    EXPECT_EQ(progress.Bar().Position(), 100);  // steps of 10 from 0 come back to 0 every 11 steps
 }
 
 }  // namespace

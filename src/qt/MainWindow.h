@@ -1,16 +1,13 @@
 #pragma once
 
 #include <QWidget>
-#include <deque>
 #include <memory>
 
-#include "ConversionRuns.h"
+#include "DesktopPresenter.h"
+#include "DesktopView.h"
 #include "FormDesign.h"
 #include "OpenDialog.h"
-#include "Progress.h"
-#include "RateControls.h"
-#include "RunWindows.h"
-#include "Settings.h"
+#include "ProgressThrottle.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,38 +16,29 @@ class QPushButton;
 namespace brelvo {
 
 class EditBox;
+class ProgressWindow;
 class RadioGroup;
-class TForm2;
 class TrackBar;
 
-// The main window: the presets, the outline thickness, the two check boxes and RUN; files
-// dropped anywhere on it are converted.
-class TForm1 : public QWidget, private RunWindows {
+// The main window, Form1: the presets, the outline thickness, the two check boxes and RUN;
+// files dropped anywhere on it are converted. It lays out the controls and passes the user's
+// actions to the desktop presenter, which decides what they do.
+class MainWindow : public QWidget, private DesktopView {
     Q_OBJECT
 
 public:
-    TForm1();
-    ~TForm1() override;
+    MainWindow();
+    ~MainWindow() override;
 
-    // The progress window, created after this one.
-    void SetProgressWindow(TForm2* form2);
-    Progress& progress() { return m_progress; }
-    Settings& settings() { return m_settings; }
+    // The progress window, Form2, created after this one.
+    void SetProgressWindow(ProgressWindow* form2);
+    DesktopPresenter& presenter() { return m_presenter; }
     // Replaces the open dialog, for tests.
     void SetOpenDialog(std::unique_ptr<OpenDialog> dialog) { m_openDialog = std::move(dialog); }
 
     // Where a window of the given outer size stands centred on a screen of the given size:
     // each half is truncated separately, as the window has always been placed.
     static QPoint CenteredOnScreen(const QSize& screen, const QSize& window);
-
-    // Handlers of the controls' events.
-    void Button1Click();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void RadioGroup1Click();
-    void TrackBar1Change();
-    void Edit1Change();
-    void WMDropFiles(const std::vector<std::string>& names);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -62,31 +50,33 @@ protected:
 
 private:
     void BuildControls();
-    void OnCreate();
-    void CenterOnScreen(QWidget* form);
-    template <typename Run>
-    void Running(Run run);
-    void RunPendingDrops();
+    void WireEvents();
+    void CenterOnScreen();
+    QWidget* TopWindow();
 
-    // RunWindows
+    // DesktopView
+    int SelectedPreset() const override;
+    bool CheckBox1Checked() const override;
+    bool CheckBox2Checked() const override;
+    int TrackBarPosition() const override;
+    std::string EditText() const override;
+    void SetTrackBarPosition(int position) override;
+    void SetEditText(const std::string& text) override;
     void ShowProgressWindow() override;
     void HideProgressWindow() override;
     void HideMainWindow() override;
     void ShowMainWindow() override;
-    int SelectedPreset() const override;
+    void CloseMainWindow() override;
     std::optional<std::vector<std::string>> ChooseFiles() override;
-    void ShowFailure(const std::exception& failure) override;
+    void ShowFailure(const std::string& text) override;
 
-    Settings m_settings;
-    Progress m_progress;
-    ConversionRuns m_runs{m_settings, m_progress, *this};
+    DesktopPresenter m_presenter{*this};
     std::unique_ptr<OpenDialog> m_openDialog = std::make_unique<OpenDialog>();
+    std::unique_ptr<ProgressThrottle> m_throttle;
     FormDesign m_design;
-    TForm2* m_form2 = nullptr;
+    ProgressWindow* m_form2 = nullptr;
     bool m_shown = false;
-    bool m_running = false;
-    bool m_closeRequested = false;
-    std::deque<std::vector<std::string>> m_pendingDrops;
+    bool m_closing = false;
 
     QPushButton* m_button1 = nullptr;
     QCheckBox* m_checkBox1 = nullptr;
@@ -95,7 +85,6 @@ private:
     QGroupBox* m_groupBox1 = nullptr;
     TrackBar* m_trackBar1 = nullptr;
     EditBox* m_edit1 = nullptr;
-    std::unique_ptr<RateControls> m_rateControls;
 };
 
 }  // namespace brelvo

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "TForm1.h"
-#include "TForm2.h"
+#include "MainWindow.h"
+#include "ProgressWindow.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     icon.addFile(QStringLiteral(":/brelvo-48.png"));
     QApplication::setWindowIcon(icon);
 
-    brelvo::TForm1 form1;
-    brelvo::TForm2 form2(form1.progress(), &form1);
+    brelvo::MainWindow form1;
+    brelvo::ProgressWindow form2(&form1);
     form1.SetProgressWindow(&form2);
     form1.show();
     return QApplication::exec();

@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <algorithm>
 
 namespace brelvo {
 
@@ -35,15 +34,6 @@ TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setTickPosition(QSlider::TicksBothSides);
     setTickInterval(1);
     connect(this, &QAbstractSlider::actionTriggered, this, [this] { m_actionTriggered = true; });
-}
-
-void TrackBar::SetPosition(int position) {
-    position = std::clamp(position, minimum(), maximum());
-    if (position == value()) {
-        return;
-    }
-    setValue(position);
-    RaiseChange();
 }
 
 void TrackBar::RaiseChange() {

@@ -14,9 +14,9 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "ErrorDisplay.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "ErrorBox.h"
+#include "MainWindow.h"
+#include "ProgressWindow.h"
 #include "TempFolder.h"
 
 using namespace brelvo;
@@ -47,11 +47,11 @@ bool Converted(const std::string& path) {
 
 }  // namespace
 
-class TForm1Test : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<MainWindow> form1;
+    std::unique_ptr<ProgressWindow> form2;
     FakeOpenDialog* dialog = nullptr;
     QStringList errors;
 
@@ -74,7 +74,11 @@ class TForm1Test : public QObject {
         }
         QMimeData data;
         data.setUrls(urls);
-        QWidget* target = edit();  // over a control: the main window still takes the drop
+        deliverDrop(data);
+    }
+    // Sends a drag and a drop over a control: the main window still takes the drop.
+    void deliverDrop(QMimeData& data) {
+        QWidget* target = edit();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
@@ -86,9 +90,9 @@ class TForm1Test : public QObject {
 private slots:
     void init() {
         errors.clear();
-        ErrorDisplay::SetPresenterForTests([this](const QString& text) { errors << text; });
-        form1 = std::make_unique<TForm1>();
-        form2 = std::make_unique<TForm2>(form1->progress(), form1.get());
+        ErrorBox::SetPresenterForTests([this](const QString& text) { errors << text; });
+        form1 = std::make_unique<MainWindow>();
+        form2 = std::make_unique<ProgressWindow>(form1.get());
         form1->SetProgressWindow(form2.get());
         auto fake = std::make_unique<FakeOpenDialog>();
         dialog = fake.get();
@@ -121,8 +125,8 @@ private slots:
         QVERIFY(!(form1->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(form1->minimumSize(), form1->maximumSize());
-        QCOMPARE(form1->settings().OutlineRate, 0.003);
-        QVERIFY(form1->settings().EdgeOptions.empty());
+        QCOMPARE(form1->presenter().settings().OutlineRate, 0.003);
+        QVERIFY(form1->presenter().settings().EdgeOptions.empty());
         QVERIFY(!form2->isVisible());
     }
 
@@ -136,7 +140,7 @@ private slots:
     }
 
     void windowOffTheScreenComesBackAtItsFirstShowing() {
-        TForm1 other;
+        MainWindow other;
         other.move(-40, -30);
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
@@ -144,9 +148,9 @@ private slots:
     }
 
     void centringArithmetic() {
-        QCOMPARE(TForm1::CenteredOnScreen(QSize(1024, 768), QSize(204, 211)), QPoint(410, 279));
-        QCOMPARE(TForm1::CenteredOnScreen(QSize(1023, 767), QSize(203, 211)), QPoint(410, 278));
-        QCOMPARE(TForm1::CenteredOnScreen(QSize(100, 100), QSize(301, 120)), QPoint(-100, -10));
+        QCOMPARE(MainWindow::CenteredOnScreen(QSize(1024, 768), QSize(204, 211)), QPoint(410, 279));
+        QCOMPARE(MainWindow::CenteredOnScreen(QSize(1023, 767), QSize(203, 211)), QPoint(410, 278));
+        QCOMPARE(MainWindow::CenteredOnScreen(QSize(100, 100), QSize(301, 120)), QPoint(-100, -10));
     }
 
     void rateControlsFollowTheirRules() {
@@ -155,27 +159,28 @@ private slots:
         QCOMPARE(trackBar()->value(), 3);
         QTest::keyClicks(edit(), "1");
         QCOMPARE(trackBar()->value(), 1);
-        QCOMPARE(form1->settings().OutlineRate, 0.001);
+        QCOMPARE(form1->presenter().settings().OutlineRate, 0.001);
         QTest::keyClicks(edit(), "5");
         QCOMPARE(edit()->text(), QStringLiteral("10"));
         QCOMPARE(trackBar()->value(), 10);
-        QCOMPARE(form1->settings().OutlineRate, 0.01);
+        QCOMPARE(form1->presenter().settings().OutlineRate, 0.01);
 
         // 10 becomes 100 with the bar at 10: the typed rate survives.
         QTest::keyClick(edit(), Qt::Key_End);
         QTest::keyClicks(edit(), "0");
         QCOMPARE(edit()->text(), QStringLiteral("100"));
         QCOMPARE(trackBar()->value(), 10);
-        QCOMPARE(form1->settings().OutlineRate, 0.1);
+        QCOMPARE(form1->presenter().settings().OutlineRate, 0.1);
         radio(1)->setFocus();
         QTest::keyClick(radio(1), Qt::Key_Space);
-        QVERIFY(form1->settings().EdgeOptions.find(" rate 0.1 shader 3 ( 0.000 0.500") != std::string::npos);
+        QVERIFY(form1->presenter().settings().EdgeOptions.find(" rate 0.1 shader 3 ( 0.000 0.500") !=
+                std::string::npos);
 
         // A scroll notification that does not move the bar still resets rate and box.
         QTest::keyClick(trackBar(), Qt::Key_Right);
         QCOMPARE(trackBar()->value(), 10);
         QCOMPARE(edit()->text(), QStringLiteral("10"));
-        QCOMPARE(form1->settings().OutlineRate, 0.01);
+        QCOMPARE(form1->presenter().settings().OutlineRate, 0.01);
 
         // -5 with the bar at 0: the lone "-" is no number yet and says so.
         QTest::keyClick(trackBar(), Qt::Key_Home);
@@ -185,7 +190,7 @@ private slots:
         QCOMPARE(errors, QStringList{kConversionError});
         QTest::keyClicks(edit(), "5");
         QCOMPARE(trackBar()->value(), 0);
-        QCOMPARE(form1->settings().OutlineRate, -0.005);
+        QCOMPARE(form1->presenter().settings().OutlineRate, -0.005);
 
         // 2.4 with the bar at 2.
         trackBar()->setFocus();
@@ -196,7 +201,7 @@ private slots:
         edit()->setFocus();
         QTest::keyClicks(edit(), ".4");
         QCOMPARE(trackBar()->value(), 2);
-        QCOMPARE(form1->settings().OutlineRate, 0.0024);
+        QCOMPARE(form1->presenter().settings().OutlineRate, 0.0024);
 
         // A letter: the error box, nothing changed.
         errors.clear();
@@ -204,7 +209,7 @@ private slots:
         QTest::keyClicks(edit(), "a");
         QCOMPARE(errors, QStringList{kConversionError});
         QCOMPARE(trackBar()->value(), 2);
-        QCOMPARE(form1->settings().OutlineRate, 0.0024);
+        QCOMPARE(form1->presenter().settings().OutlineRate, 0.0024);
         QCOMPARE(edit()->text(), QStringLiteral("a"));
     }
 
@@ -215,7 +220,7 @@ private slots:
         QCOMPARE(edit()->text(), QStringLiteral("4"));
         QTest::keyClick(trackBar(), Qt::Key_PageUp);
         QCOMPARE(trackBar()->value(), 6);
-        QCOMPARE(form1->settings().OutlineRate, 0.006);
+        QCOMPARE(form1->presenter().settings().OutlineRate, 0.006);
     }
 
     void trackBarMouseScrollsNotifyToo() {
@@ -224,12 +229,12 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
         QVERIFY(bar->value() > 3);
         QCOMPARE(edit()->text(), QString::number(bar->value()));
-        QCOMPARE(form1->settings().OutlineRate, bar->value() / 1000.0);
+        QCOMPARE(form1->presenter().settings().OutlineRate, bar->value() / 1000.0);
         // Pressing and releasing on the thumb moves nothing, yet the end of the scroll resets
         // a typed rate to the position.
         clearEdit();
         QTest::keyClicks(edit(), QString::number(bar->value()) + ".4");
-        QVERIFY(form1->settings().OutlineRate != bar->value() / 1000.0);
+        QVERIFY(form1->presenter().settings().OutlineRate != bar->value() / 1000.0);
         QStyleOptionSlider option;
         option.initFrom(bar);
         option.orientation = bar->orientation();
@@ -243,28 +248,28 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, thumb.center());
         QCOMPARE(bar->value(), before);
         QCOMPARE(edit()->text(), QString::number(before));
-        QCOMPARE(form1->settings().OutlineRate, before / 1000.0);
+        QCOMPARE(form1->presenter().settings().OutlineRate, before / 1000.0);
     }
 
     void presetClickRebuildsOnlyOnChange() {
         radio(4)->setFocus();
         QTest::keyClick(radio(4), Qt::Key_Space);
-        QVERIFY(form1->settings().EdgeOptions.empty());
+        QVERIFY(form1->presenter().settings().EdgeOptions.empty());
         QTest::keyClick(radio(4), Qt::Key_Left);
         QVERIFY(radio(3)->isChecked());
-        QVERIFY(form1->settings().EdgeOptions.find("( 0.000 0.544 0.500 )") != std::string::npos);
+        QVERIFY(form1->presenter().settings().EdgeOptions.find("( 0.000 0.544 0.500 )") != std::string::npos);
     }
 
     void checkBoxesSetTheFlags() {
         auto* backup = form1->findChild<QCheckBox*>("CheckBox1");
         auto* select = form1->findChild<QCheckBox*>("CheckBox2");
         QTest::mouseClick(backup, Qt::LeftButton, {}, QPoint(6, backup->height() / 2));
-        QVERIFY(form1->settings().MakeBackup);
+        QVERIFY(form1->presenter().settings().MakeBackup);
         QTest::mouseClick(backup, Qt::LeftButton, {}, QPoint(6, backup->height() / 2));
-        QVERIFY(!form1->settings().MakeBackup);
+        QVERIFY(!form1->presenter().settings().MakeBackup);
         select->setFocus();
         QTest::keyClick(select, Qt::Key_Space);
-        QVERIFY(form1->settings().SelectFiles);
+        QVERIFY(form1->presenter().settings().SelectFiles);
     }
 
     void enterRightAfterStartRunsTheWorkingFile() {
@@ -306,22 +311,22 @@ private slots:
 
     void runWithChosenFiles() {
         test::TempFolder folder;
-        form1->settings().SelectFiles = true;
+        form1->presenter().settings().SelectFiles = true;
         for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
             WriteBytes(folder / name, "");
         }
         dialog->chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
         button()->click();
         QVERIFY(dialog->progressShownWhileOpen);
-        QCOMPARE(form1->progress().Bar().Step(), 33);
-        QCOMPARE(form1->progress().Bar().Position(), 99);
+        QCOMPARE(form1->presenter().progress().Bar().Step(), 33);
+        QCOMPARE(form1->presenter().progress().Bar().Position(), 99);
         QVERIFY(!form2->isVisible());
         QVERIFY(errors.isEmpty());
     }
 
     void cancelTouchesNothing() {
         test::TempFolder folder;
-        form1->settings().SelectFiles = true;
+        form1->presenter().settings().SelectFiles = true;
         WriteBytes(folder / "a.atr", kBlock);
         dialog->chosen.reset();
         button()->click();
@@ -335,12 +340,12 @@ private slots:
     // The second file was chosen in the dialog and is gone when the run reaches it.
     void failureInTheSecondOfThreeFiles() {
         test::TempFolder folder;
-        form1->settings().SelectFiles = true;
+        form1->presenter().settings().SelectFiles = true;
         WriteBytes(folder / "a.atr", kBlock);
         WriteBytes(folder / "c.atr", kBlock);
         dialog->chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
         bool progressShownDuringError = false;
-        ErrorDisplay::SetPresenterForTests([&](const QString& text) {
+        ErrorBox::SetPresenterForTests([&](const QString& text) {
             errors << text;
             progressShownDuringError = form2->isVisible();
         });
@@ -361,7 +366,7 @@ private slots:
         WriteBytes(folder / "a.ATR", kBlock);
         WriteBytes(folder / "b.txt", kBlock);
         WriteBytes(folder / (deep + "/c.atr"), kBlock);
-        form1->progress().SetPosition(0);
+        form1->presenter().progress().SetPosition(0);
         drop({QString::fromStdString(folder / "a.ATR"), QString::fromStdString(folder / "b.txt"),
               "https://example.org/remote.atr", QString::fromStdString(folder / (deep + "/c.atr"))});
         QTRY_VERIFY(Converted(folder / (deep + "/c.atr")));
@@ -369,16 +374,38 @@ private slots:
         QCOMPARE(ReadBytes(folder / "b.txt"), kBlock);
         QTRY_VERIFY(form1->isVisible());
         QVERIFY(!form2->isVisible());
-        QVERIFY(!form1->progress().Bar().Visible());
+        QVERIFY(!form1->presenter().progress().Bar().Visible());
         QVERIFY(errors.isEmpty());
+    }
+
+    // Names from old archives are often Shift-JIS bytes, not UTF-8: the file manager can only
+    // percent-encode them, and they must reach the file as they are.
+    void dropTakesNamesThatAreNotUtf8AsTheirBytes() {
+#ifdef Q_OS_UNIX
+        test::TempFolder folder;
+        const std::string shiftJis = "\x83\x65\x83\x58\x83\x67.atr";
+        WriteBytes(folder / shiftJis, kBlock);
+        WriteBytes(folder / "材質.atr", kBlock);
+        const QByteArray base = QUrl::fromLocalFile(QString::fromStdString(folder.path())).toEncoded();
+        QMimeData data;
+        data.setData("text/uri-list",
+                     base + "/%83%65%83%58%83%67.atr\r\n" + base + "/%E6%9D%90%E8%B3%AA.atr\r\n");
+        deliverDrop(data);
+        QTRY_VERIFY(Converted(folder / shiftJis));
+        QVERIFY(Converted(folder / "材質.atr"));
+        QVERIFY(errors.isEmpty());
+#else
+        QSKIP("file names are Unicode on this platform");
+#endif
     }
 
     void dropOfOtherNamesOnlyRestoresTheWindows() {
         test::TempFolder folder;
         WriteBytes(folder / "b.txt", kBlock);
-        form1->progress().SetPosition(10);
+        form1->presenter().progress().SetPosition(10);
         drop({QString::fromStdString(folder / "b.txt"), QString::fromStdString(folder / "d.doc")});
-        QTRY_COMPARE(form1->progress().Bar().Position(), 0);  // two steps of 50 from 10 start over
+        QTRY_COMPARE(form1->presenter().progress().Bar().Position(),
+                     0);  // two steps of 50 from 10 start over
         QTRY_VERIFY(form1->isVisible());
         QVERIFY(!form2->isVisible());
         QCOMPARE(ReadBytes(folder / "b.txt"), kBlock);
@@ -409,15 +436,15 @@ private slots:
 
     void closeDuringARunWaitsForIt() {
         test::TempFolder folder;
-        form1->settings().SelectFiles = true;
+        form1->presenter().settings().SelectFiles = true;
         WriteBytes(folder / "a.atr", kBlock);
         bool closedDuringRun = true;
         auto* fake = dialog;
         fake->chosen = std::vector<std::string>{folder / "a.atr"};
-        ErrorDisplay::SetPresenterForTests([&](const QString&) {});
+        ErrorBox::SetPresenterForTests([&](const QString&) {});
         // The dialog is the one moment of a run where the window system is heard: ask to close then.
         struct ClosingDialog : FakeOpenDialog {
-            TForm1* form = nullptr;
+            MainWindow* form = nullptr;
             bool* stillShown = nullptr;
             std::optional<std::vector<std::string>> Choose(QWidget* parent) override {
                 form->close();
@@ -438,7 +465,7 @@ private slots:
 
     void spaceOnTheFocusedRunButtonRuns() {
         test::TempFolder folder;
-        form1->settings().SelectFiles = true;
+        form1->presenter().settings().SelectFiles = true;
         dialog->chosen.reset();
         button()->setFocus();
         QTest::keyClick(button(), Qt::Key_Space);
@@ -461,40 +488,26 @@ private slots:
     void openDialogChoosesFilesAndStartsNextTimeFromTheFirst() {
         test::TempFolder folder;
         WriteBytes(folder / "x.atr", kBlock);
-        WriteBytes(folder / "y.atr", kBlock);
+        WriteBytes(folder / "材質 y.atr", kBlock);
         WriteBytes(folder / "z.txt", kBlock);
         OpenDialog openDialog;
         openDialog.FileName = QString::fromStdString(folder / "x.atr");
         QTimer::singleShot(0, [&] {
             auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(open != nullptr);
-            open->selectFile(QStringLiteral("\"y.atr\" \"x.atr\""));
+            open->selectFile(QStringLiteral("\"材質 y.atr\" \"x.atr\""));
             static_cast<QDialog*>(open)->accept();
         });
         const auto chosen = openDialog.Choose(nullptr);
         QVERIFY(chosen.has_value());
         QCOMPARE(chosen->size(), 2u);
+        QVERIFY(std::find(chosen->begin(), chosen->end(), folder / "材質 y.atr") != chosen->end());
         QCOMPARE(openDialog.FileName, QString::fromStdString(chosen->front()));
         QVERIFY(QFileInfo(openDialog.FileName).isAbsolute());
         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         QVERIFY(!openDialog.Choose(nullptr).has_value());
     }
-
-    void outOfMemoryIsShownInTheUsersWords() {
-        ErrorDisplay::Guard([] { throw std::bad_alloc(); });
-        QCOMPARE(errors, QStringList{QStringLiteral("メモリが不足しています.")});
-    }
-
-    void errorTextGetsAFullStopAfterHighCharacters() {
-        QCOMPARE(ErrorDisplay::Text("ファイルが見つかりません"), QStringLiteral("ファイルが見つかりません."));
-        QCOMPARE(ErrorDisplay::Text("I/O エラー (112)"), QStringLiteral("I/O エラー (112)"));
-        QCOMPARE(ErrorDisplay::Text("done."), QStringLiteral("done."));
-        QCOMPARE(ErrorDisplay::Text("stop!"), QStringLiteral("stop!"));
-        QCOMPARE(ErrorDisplay::Text("trailing "), QStringLiteral("trailing "));
-        QCOMPARE(ErrorDisplay::Text("a/b"), QStringLiteral("a/b."));
-        QCOMPARE(ErrorDisplay::Text("Z"), QStringLiteral("Z."));
-    }
 };
 
-QTEST_MAIN(TForm1Test)
-#include "TForm1Test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

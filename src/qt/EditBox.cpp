@@ -7,8 +7,8 @@ EditBox::EditBox(QWidget* parent) : QLineEdit(QStringLiteral("3"), parent) {
     setMaxLength(3);
     // Files dropped over the box are for the main window, not text to paste.
     setAcceptDrops(false);
-    // QLineEdit emits textChanged synchronously, and only when the text really changes.
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    // textEdited, unlike textChanged, is never emitted for a text set by the program.
+    connect(this, &QLineEdit::textEdited, this, [this] {
         if (onChange) {
             onChange();
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include "FormDesign.h"
@@ -12,21 +11,21 @@ class QProgressBar;
 
 namespace brelvo {
 
-// The stay-on-top progress window shown during a run: the file and block being converted, and
-// the bar. It draws the progress model by itself while a run blocks the event loop, at a
-// bounded rate, so that drawing never costs more than the conversion.
-class TForm2 : public QWidget, public ProgressListener {
+// The stay-on-top progress window, Form2, shown during a run: the file and block being
+// converted, and the bar. It draws the progress it is handed at once, while a run keeps the
+// event loop busy; a ProgressThrottle in front of it bounds how often.
+class ProgressWindow : public QWidget, public ProgressListener {
     Q_OBJECT
 
 public:
-    TForm2(const Progress& progress, QWidget* mainWindow);
+    explicit ProgressWindow(QWidget* mainWindow);
 
     // Shows the window in front and returns once it is on screen and fully drawn. The first
     // showing centres it over the main window; later ones keep where the user left it.
-    void ShowAndPaint();
+    void ShowAndPaint(const Progress& progress);
 
-    void ProgressChanged() override;
-    void ProgressSettled() override;
+    void ProgressChanged(const Progress& progress) override;
+    void ProgressSettled(const Progress& progress) override;
 
     QLabel* label() const { return m_label; }
     QProgressBar* progressBar() const { return m_bar; }
@@ -35,16 +34,13 @@ public:
     static QPoint CentredOver(const QRect& mainFrame, const QSize& ownFrame);
 
 private:
-    void Draw();
+    void Draw(const Progress& progress);
 
-    const Progress& m_progress;
     QWidget* m_mainWindow;
     QLabel* m_label;
     QProgressBar* m_bar;
     FormDesign m_design;
     bool m_placed = false;
-    int m_changesSinceClockCheck = 0;
-    QElapsedTimer m_sinceDrawn;
 };
 
 }  // namespace brelvo

@@ -2,19 +2,19 @@
 #include <QProgressBar>
 #include <QtTest>
 
-#include "TForm2.h"
+#include "ProgressWindow.h"
 
 using brelvo::Progress;
-using brelvo::TForm2;
+using brelvo::ProgressWindow;
 
-class TForm2Test : public QObject {
+class ProgressWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
     void startsHiddenWithItsDesign() {
         Progress progress;
         QWidget main;
-        TForm2 form2(progress, &main);
+        ProgressWindow form2(&main);
         QVERIFY(!form2.isVisible());
         QCOMPARE(form2.windowTitle(), QStringLiteral("atrファイル変換中！"));
         QVERIFY(form2.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -46,7 +46,7 @@ private slots:
         QFETCH(QRect, main);
         QFETCH(QSize, own);
         QFETCH(QPoint, expected);
-        QCOMPARE(TForm2::CentredOver(main, own), expected);
+        QCOMPARE(ProgressWindow::CentredOver(main, own), expected);
     }
 
     void firstShowingCentresLaterShowingsKeepThePlace() {
@@ -54,28 +54,28 @@ private slots:
         QWidget main;
         main.setGeometry(300, 200, 200, 180);
         main.show();
-        TForm2 form2(progress, &main);
+        ProgressWindow form2(&main);
         progress.SetListener(&form2);
-        form2.ShowAndPaint();
+        form2.ShowAndPaint(progress);
         QVERIFY(form2.isVisible());
         const QPoint first = form2.pos();
-        QCOMPARE(first, TForm2::CentredOver(main.frameGeometry(), form2.frameGeometry().size()));
+        QCOMPARE(first, ProgressWindow::CentredOver(main.frameGeometry(), form2.frameGeometry().size()));
         form2.hide();
         main.move(10, 10);
-        form2.ShowAndPaint();
+        form2.ShowAndPaint(progress);
         QCOMPARE(form2.pos(), first);
         form2.move(5, 6);
         form2.hide();
-        form2.ShowAndPaint();
+        form2.ShowAndPaint(progress);
         QCOMPARE(form2.pos(), QPoint(5, 6));
     }
 
     void drawsTheModelWhenItSettles() {
         Progress progress;
         QWidget main;
-        TForm2 form2(progress, &main);
+        ProgressWindow form2(&main);
         progress.SetListener(&form2);
-        form2.ShowAndPaint();
+        form2.ShowAndPaint(progress);
         progress.SetStatusText("dir/a&b.atr : 12\r\n");
         progress.SetStep(10);
         progress.SetPosition(0);
@@ -99,19 +99,19 @@ private slots:
         Progress progress;
         QWidget main;
         main.show();
-        TForm2 form2(progress, &main);
-        form2.ShowAndPaint();
+        ProgressWindow form2(&main);
+        form2.ShowAndPaint(progress);
         QVERIFY(form2.close());
         QVERIFY(!form2.isVisible());
         QVERIFY(!form2.testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(!form2.testAttribute(Qt::WA_QuitOnClose));
-        form2.ShowAndPaint();
+        form2.ShowAndPaint(progress);
         QVERIFY(form2.isVisible());
     }
 
     void labelKeepsItsPlace() {
         Progress progress;
-        TForm2 form2(progress, nullptr);
+        ProgressWindow form2(nullptr);
         const QPoint place = form2.label()->pos();
         progress.SetListener(&form2);
         progress.SetStatusText("a : 1\r\n");
@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TForm2Test)
-#include "TForm2Test.moc"
+QTEST_MAIN(ProgressWindowTest)
+#include "ProgressWindowTest.moc"

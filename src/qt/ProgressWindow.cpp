@@ -1,6 +1,7 @@
-#include "TForm2.h"
+#include "ProgressWindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QWindow>
 
@@ -13,10 +14,6 @@ namespace {
 
 constexpr int kDesignTextHeight = 13;
 constexpr QSize kClientSize(392, 83);
-// A redraw costs well under a millisecond; 25 a second are plenty to watch and cost the
-// conversion next to nothing.
-constexpr qint64 kRedrawIntervalMs = 40;
-constexpr int kChangesPerClockCheck = 16;
 constexpr int kExposeWaitMs = 1000;
 
 // The label shows one line: whatever follows a line break is not shown.
@@ -27,11 +24,10 @@ QString FirstLine(const std::string& text) {
 
 }  // namespace
 
-TForm2::TForm2(const Progress& progress, QWidget* mainWindow)
+ProgressWindow::ProgressWindow(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                               Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_progress(progress),
       m_mainWindow(mainWindow),
       m_design(*this, kDesignTextHeight, kClientSize) {
     setObjectName("Form2");
@@ -53,18 +49,17 @@ TForm2::TForm2(const Progress& progress, QWidget* mainWindow)
     m_bar->setTextVisible(false);
     m_bar->setGeometry(m_design.Scaled(QRect(16, 48, 361, 17)));
     m_bar->setVisible(false);
-    m_sinceDrawn.start();
 }
 
-QPoint TForm2::CentredOver(const QRect& mainFrame, const QSize& ownFrame) {
+QPoint ProgressWindow::CentredOver(const QRect& mainFrame, const QSize& ownFrame) {
     // Each coordinate truncates toward zero, then a negative one becomes 0.
     const int left = mainFrame.left() + (mainFrame.width() - ownFrame.width()) / 2;
     const int top = mainFrame.top() + (mainFrame.height() - ownFrame.height()) / 2;
     return {std::max(left, 0), std::max(top, 0)};
 }
 
-void TForm2::ShowAndPaint() {
-    Draw();
+void ProgressWindow::ShowAndPaint(const Progress& progress) {
+    Draw(progress);
     if (!m_placed && m_mainWindow != nullptr) {
         // Until the window is mapped its frame is unknown; the main window's frame is the best guess.
         const QMargins frame(m_mainWindow->geometry().left() - m_mainWindow->frameGeometry().left(),
@@ -89,28 +84,21 @@ void TForm2::ShowAndPaint() {
     repaint();
 }
 
-void TForm2::ProgressChanged() {
-    if (++m_changesSinceClockCheck < kChangesPerClockCheck) {
-        return;
-    }
-    m_changesSinceClockCheck = 0;
-    if (m_sinceDrawn.elapsed() >= kRedrawIntervalMs) {
-        Draw();
-    }
+void ProgressWindow::ProgressChanged(const Progress& progress) {
+    Draw(progress);
 }
 
-void TForm2::ProgressSettled() {
-    Draw();
+void ProgressWindow::ProgressSettled(const Progress& progress) {
+    Draw(progress);
 }
 
-void TForm2::Draw() {
-    m_sinceDrawn.restart();
-    const QString text = FirstLine(m_progress.StatusText());
+void ProgressWindow::Draw(const Progress& progress) {
+    const QString text = FirstLine(progress.StatusText());
     if (m_label->text() != text) {
         m_label->setText(text);
         m_label->adjustSize();
     }
-    const ProgressBarModel& bar = m_progress.Bar();
+    const ProgressBarModel& bar = progress.Bar();
     m_bar->setValue(bar.Position());
     m_bar->setVisible(bar.Visible());
     if (isVisible()) {

@@ -3,15 +3,13 @@
 #include <QSlider>
 #include <functional>
 
-#include "TrackBarControl.h"
-
 namespace brelvo {
 
-// A horizontal slider whose change event follows the track bar rules: every user scroll
-// notification (keys, click beside the thumb, drag, end of a drag or key press) raises it after
-// the position is read back, whether or not the position moved; a program assignment raises it
-// only when the clamped position differs, before the assignment returns.
-class TrackBar : public QSlider, public TrackBarControl {
+// The outline-thickness track bar: 0 to 10, ticks on both sides, arrow keys move by 1 and page
+// keys by 2. Every scroll notification of the user (keys, click beside the thumb, drag, end of
+// a drag or key press) raises its change event after the position is read back, whether or
+// not the position moved; a position set by the program raises nothing.
+class TrackBar : public QSlider {
     Q_OBJECT
 
 public:
@@ -19,9 +17,6 @@ public:
 
     // The change event, OnChange.
     std::function<void()> onChange;
-
-    int Position() const override { return value(); }
-    void SetPosition(int position) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #include "OpenDialog.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 namespace brelvo {
@@ -33,7 +34,7 @@ std::optional<std::vector<std::string>> OpenDialog::Choose(QWidget* parent) {
     FileName = chosen.front();
     std::vector<std::string> files;
     for (const QString& file : chosen) {
-        files.push_back(file.toStdString());
+        files.push_back(QFile::encodeName(file).toStdString());
     }
     return files;
 }

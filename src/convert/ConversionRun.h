@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Progress.h"
+
+namespace brelvo {
+
+// Converts a list of attribute files in order while the progress bar counts them. The first
+// failure ends the run; the files before it stay converted.
+class ConversionRun {
+public:
+    using Filter = std::function<bool(const std::string& name)>;
+
+    ConversionRun(std::string_view edgeOptions, bool makeBackup, Progress& progress)
+        : m_edgeOptions(edgeOptions), m_makeBackup(makeBackup), m_progress(progress) {}
+
+    // Divides the bar among the files (more than 100 give a step of 0, so that only blocks move
+    // it), shows it, and steps it once before each file. With restartBar the bar starts from
+    // its minimum, otherwise from where the last run left it. A name that convertible rejects
+    // is stepped past without a word. A failure propagates untouched; FailedFile() names it.
+    void Convert(const std::vector<std::string>& files, bool restartBar = true,
+                 const Filter& convertible = {});
+
+    // Converts one file without touching the run's bar.
+    void ConvertOne(const std::string& path);
+
+    // The file whose conversion failed, once Convert or ConvertOne has thrown.
+    const std::string& FailedFile() const { return m_current; }
+
+private:
+    std::string m_edgeOptions;
+    bool m_makeBackup;
+    Progress& m_progress;
+    std::string m_current;
+};
+
+}  // namespace brelvo

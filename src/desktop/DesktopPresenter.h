@@ -1,0 +1,90 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DesktopView.h"
+#include "EditControl.h"
+#include "Progress.h"
+#include "RateControls.h"
+#include "Settings.h"
+#include "TrackBarControl.h"
+
+namespace brelvo {
+
+// What the desktop program does, whatever toolkit draws it: the handlers of the main window's
+// controls, the two routes into a conversion run (RUN and dropped files), and a run's state.
+// A run is synchronous; drops that arrive during it are converted after it, a close asked for
+// during it takes effect after it, and runs never nest. The front ends report the user's
+// actions to the handlers and implement DesktopView.
+//
+// Every handler is an event handler in its own right: a failure ends it and is shown in the
+// error box, and the program goes on. A handler raised inside another (a control assignment
+// raising its change event) leaves its failure to the outermost one.
+class DesktopPresenter : private TrackBarControl, private EditControl {
+public:
+    explicit DesktopPresenter(DesktopView& view) : m_view(view) {}
+
+    Settings& settings() { return m_settings; }
+    Progress& progress() { return m_progress; }
+    bool Running() const { return m_running; }
+
+    // The main window stands with its start values: remembers the selected preset and sets the
+    // default outline rate. Raises nothing.
+    void OnCreate();
+
+    void Button1Click();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    // A click on any preset item; acts only when the selection changed.
+    void RadioGroup1Click();
+    // Every scroll notification of the user's handling of the track bar, moved or not.
+    void TrackBar1Change();
+    // Every change of the box's text by the user.
+    void Edit1Change();
+    // Files dropped on the main window, in the order the file manager gave them: converted
+    // now, or after the run that is going on.
+    void WMDropFiles(std::vector<std::string> names);
+    // The user asks to close the main window: true when it may close now. During a run the
+    // answer is no, and the window closes as soon as the run is over.
+    bool CloseQuery();
+
+    // The file RUN converts when files are not picked in the dialog, relative to the current
+    // folder, written with the platform's separator.
+    static std::string WorkingFile();
+    // Whether a dropped name is converted: its last four characters are ".atr", ASCII letters
+    // compared without regard to case.
+    static bool IsAtrName(const std::string& name);
+
+private:
+    // The rate handlers' view of the track bar and the box, keeping the controls' rules: an
+    // assignment that changes the value raises the change event before it returns.
+    int Position() const override;
+    void SetPosition(int position) override;
+    std::string Text() const override;
+    void SetText(std::string_view text) override;
+
+    template <typename Handler>
+    void Handle(Handler handler);
+    template <typename Work>
+    void Run(Work work);
+    template <typename Work>
+    void ShowingFailure(Work work);
+    void RunButton();
+    void RunDrop(const std::vector<std::string>& names);
+    void BuildEdgeOptions();
+
+    DesktopView& m_view;
+    Settings m_settings;
+    Progress m_progress;
+    RateControls m_rateControls{m_settings, *this, *this};
+    int m_preset = -1;
+    int m_handlerDepth = 0;
+    bool m_running = false;
+    bool m_closeRequested = false;
+    std::deque<std::vector<std::string>> m_pendingDrops;
+};
+
+}  // namespace brelvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brelvo {
+
+// What the desktop program's behaviour needs of its two windows. Each front end implements it
+// with its toolkit's windows; nothing here raises an event back into the presenter.
+class DesktopView {
+public:
+    virtual ~DesktopView() = default;
+
+    // The main window's controls as they stand.
+    virtual int SelectedPreset() const = 0;  // 0 to 3, -1 for none
+    virtual bool CheckBox1Checked() const = 0;
+    virtual bool CheckBox2Checked() const = 0;
+    virtual int TrackBarPosition() const = 0;
+    virtual std::string EditText() const = 0;  // UTF-8
+    // Show a new value without raising the control's change event: the presenter keeps the
+    // controls' event rules and raises the events itself.
+    virtual void SetTrackBarPosition(int position) = 0;
+    virtual void SetEditText(const std::string& text) = 0;
+
+    // Shows the progress window, not minimized, above the main window, and returns once it is
+    // on the screen and fully drawn.
+    virtual void ShowProgressWindow() = 0;
+    virtual void HideProgressWindow() = 0;
+    virtual void HideMainWindow() = 0;
+    // Shows the main window again, not minimized, and brings it to the front.
+    virtual void ShowMainWindow() = 0;
+    // Closes the main window, which ends the program.
+    virtual void CloseMainWindow() = 0;
+
+    // The files picked in the open dialog as full paths in its order; nothing on cancel. The
+    // dialog stands above the progress window.
+    virtual std::optional<std::vector<std::string>> ChooseFiles() = 0;
+    // The error box: shows the text and returns once the user has acknowledged it. It stands
+    // above the progress window.
+    virtual void ShowFailure(const std::string& text) = 0;
+};
+
+}  // namespace brelvo

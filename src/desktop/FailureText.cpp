@@ -1,0 +1,30 @@
+#include "FailureText.h"
+
+#include <new>
+#include <stdexcept>
+
+namespace brelvo {
+
+std::string WithFullStop(std::string message) {
+    // Any byte of a multi-byte UTF-8 character is above "."; so is the character.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        message += '.';
+    }
+    return message;
+}
+
+std::string FailureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        // A line is held whole, so a file of one giant line can exhaust memory; the library's
+        // own text for it would mean nothing to a user.
+        return WithFullStop("メモリが不足しています");
+    } catch (const std::exception& error) {
+        return WithFullStop(error.what());
+    } catch (...) {
+        return WithFullStop("予期しないエラーが発生しました");
+    }
+}
+
+}  // namespace brelvo

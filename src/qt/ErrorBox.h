@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace brelvo {
+
+// The application's error box: a stop icon, the caption "Brelvo", the text and OK.
+class ErrorBox {
+public:
+    // Shows the box modal to the application, owned by `owner` so that it stands above it, and
+    // returns when the user has confirmed it.
+    static void Show(QWidget* owner, const QString& text);
+
+    // Replaces the box, for tests: a modal box would stop a headless run.
+    static void SetPresenterForTests(std::function<void(const QString&)> presenter);
+};
+
+}  // namespace brelvo

@@ -1,0 +1,268 @@
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QUrl>
+
+#include "EditBox.h"
+#include "ErrorBox.h"
+#include "FormDesign.h"
+#include "ProgressWindow.h"
+#include "RadioGroup.h"
+#include "TrackBar.h"
+#include "UriList.h"
+
+namespace brelvo {
+
+namespace {
+
+constexpr int kDesignTextHeight = 12;
+constexpr QSize kClientSize(198, 184);
+// A redraw costs well under a millisecond; 25 a second are plenty to watch and cost the
+// conversion next to nothing.
+constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
+
+// The dropped local files as the bytes of their names.
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+    if (data == nullptr) {
+        return {};
+    }
+    const QString uriList = QStringLiteral("text/uri-list");
+    if (data->hasFormat(uriList)) {
+        const QByteArray bytes = data->data(uriList);
+        return LocalFilesFromUriList(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+    std::vector<std::string> names;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            names.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+MainWindow::MainWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      m_design(*this, kDesignTextHeight, kClientSize) {
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("Brelvo"));
+    BuildControls();
+    // The start values above were set before any event was wired: loading raises nothing.
+    WireEvents();
+    setAcceptDrops(true);
+    CenterOnScreen();
+    m_presenter.OnCreate();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildControls() {
+    m_button1 = new QPushButton(QStringLiteral("RUN"), this);
+    m_button1->setObjectName("Button1");
+    m_button1->setGeometry(m_design.Scaled(QRect(50, 140, 97, 41)));
+    m_button1->setDefault(true);
+
+    m_checkBox1 = new QCheckBox(QStringLiteral("BAKUP作成"), this);
+    m_checkBox1->setObjectName("CheckBox1");
+    m_checkBox1->setGeometry(m_design.Scaled(QRect(50, 0, 89, 17)));
+
+    m_checkBox2 = new QCheckBox(QStringLiteral("ファイルを指定"), this);
+    m_checkBox2->setObjectName("CheckBox2");
+    m_checkBox2->setGeometry(m_design.Scaled(QRect(50, 16, 99, 17)));
+
+    m_radioGroup1 = new RadioGroup(QStringLiteral("セルアニメ調"), {"1", "2", "3", "4"}, 3, this);
+    m_radioGroup1->setObjectName("RadioGroup1");
+    m_radioGroup1->setGeometry(m_design.Scaled(QRect(23, 36, 153, 41)));
+
+    m_groupBox1 = new QGroupBox(QStringLiteral("輪郭線の太さ"), this);
+    m_groupBox1->setObjectName("GroupBox1");
+    m_groupBox1->setGeometry(m_design.Scaled(QRect(22, 80, 154, 52)));
+
+    m_trackBar1 = new TrackBar(m_groupBox1);
+    m_trackBar1->setGeometry(m_design.Scaled(QRect(8, 13, 105, 36)));
+
+    m_edit1 = new EditBox(m_groupBox1);
+    m_edit1->setGeometry(m_design.Scaled(QRect(116, 18, 26, 20)));
+
+    setTabOrder(m_button1, m_checkBox1);
+    setTabOrder(m_checkBox1, m_checkBox2);
+    QWidget* previous = m_checkBox2;
+    for (int i = 0; i < 4; ++i) {
+        setTabOrder(previous, m_radioGroup1->Item(i));
+        previous = m_radioGroup1->Item(i);
+    }
+    setTabOrder(previous, m_trackBar1);
+    setTabOrder(m_trackBar1, m_edit1);
+    m_button1->setFocus();
+}
+
+void MainWindow::WireEvents() {
+    connect(m_button1, &QPushButton::clicked, this, [this] { m_presenter.Button1Click(); });
+    connect(m_checkBox1, &QCheckBox::clicked, this, [this] { m_presenter.CheckBox1Click(); });
+    connect(m_checkBox2, &QCheckBox::clicked, this, [this] { m_presenter.CheckBox2Click(); });
+    m_radioGroup1->onClick = [this] { m_presenter.RadioGroup1Click(); };
+    m_trackBar1->onChange = [this] { m_presenter.TrackBar1Change(); };
+    m_edit1->onChange = [this] { m_presenter.Edit1Change(); };
+}
+
+QPoint MainWindow::CenteredOnScreen(const QSize& screen, const QSize& window) {
+    return {screen.width() / 2 - window.width() / 2, screen.height() / 2 - window.height() / 2};
+}
+
+void MainWindow::CenterOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        move(CenteredOnScreen(screen->geometry().size(), frameGeometry().size()));
+    }
+}
+
+void MainWindow::SetProgressWindow(ProgressWindow* form2) {
+    m_form2 = form2;
+    m_throttle = std::make_unique<ProgressThrottle>(*form2, kRedrawInterval);
+    m_presenter.progress().SetListener(m_throttle.get());
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        // A window larger than the screen would be centred off its top or left edge.
+        if (x() < 0 || y() < 0) {
+            move(std::max(x(), 0), std::max(y(), 0));
+        }
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Enter anywhere in the window clicks RUN, the window's default button, as in a dialog.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        m_button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_closing && !m_presenter.CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QApplication::quit();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedFiles(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> names = DroppedFiles(event->mimeData());
+    if (names.empty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Converting starts once the drop is over, so that the file manager is not kept waiting.
+    QMetaObject::invokeMethod(
+        this, [this, names = std::move(names)]() mutable { m_presenter.WMDropFiles(std::move(names)); },
+        Qt::QueuedConnection);
+}
+
+int MainWindow::SelectedPreset() const {
+    return m_radioGroup1->ItemIndex();
+}
+
+bool MainWindow::CheckBox1Checked() const {
+    return m_checkBox1->isChecked();
+}
+
+bool MainWindow::CheckBox2Checked() const {
+    return m_checkBox2->isChecked();
+}
+
+int MainWindow::TrackBarPosition() const {
+    return m_trackBar1->value();
+}
+
+std::string MainWindow::EditText() const {
+    return m_edit1->text().toStdString();
+}
+
+void MainWindow::SetTrackBarPosition(int position) {
+    m_trackBar1->setValue(position);
+}
+
+void MainWindow::SetEditText(const std::string& text) {
+    m_edit1->setText(QString::fromStdString(text));
+}
+
+void MainWindow::ShowProgressWindow() {
+    if (m_form2 != nullptr) {
+        m_form2->ShowAndPaint(m_presenter.progress());
+    }
+}
+
+void MainWindow::HideProgressWindow() {
+    if (m_form2 != nullptr) {
+        m_form2->hide();
+    }
+}
+
+void MainWindow::HideMainWindow() {
+    hide();
+}
+
+void MainWindow::ShowMainWindow() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::CloseMainWindow() {
+    m_closing = true;
+    close();
+}
+
+// The window dialogs and boxes belong to: the progress window while it is shown, so that they
+// stand above it, the main window otherwise.
+QWidget* MainWindow::TopWindow() {
+    if (m_form2 != nullptr && m_form2->isVisible()) {
+        return m_form2;
+    }
+    return this;
+}
+
+std::optional<std::vector<std::string>> MainWindow::ChooseFiles() {
+    return m_openDialog->Choose(TopWindow());
+}
+
+void MainWindow::ShowFailure(const std::string& text) {
+    ErrorBox::Show(TopWindow(), QString::fromStdString(text));
+}
+
+}  // namespace brelvo

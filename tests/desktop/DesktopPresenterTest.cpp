@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <new>
+
+#include "DesktopPresenter.h"
+#include "TempFolder.h"
+
+namespace brelvo {
+namespace {
+
+using test::Path;
+using test::ReadBytes;
+using test::WriteBytes;
+
+const std::string kBlock = "m\n}\n";
+
+bool Converted(const std::string& path) {
+    return ReadBytes(path).find("celllookedge") != std::string::npos;
+}
+
+// Windows as the presenter sees them: controls that hold their values and raise nothing, and
+// a log of what was asked of the windows. The dialog and the error box can act while they are
+// open, as a user would (the one moment of a run when the window system is heard).
+struct FakeView : DesktopView, ProgressListener {
+    int preset = 3;
+    bool checkBox1 = false;
+    bool checkBox2 = false;
+    int position = 3;
+    std::string text = "3";
+    std::vector<std::string> log;
+    std::optional<std::vector<std::string>> chosen;
+    std::function<void()> whileDialogOpen;
+    std::function<void()> whileBoxOpen;
+    const Progress* progress = nullptr;
+
+    int SelectedPreset() const override { return preset; }
+    bool CheckBox1Checked() const override { return checkBox1; }
+    bool CheckBox2Checked() const override { return checkBox2; }
+    int TrackBarPosition() const override { return position; }
+    std::string EditText() const override { return text; }
+    void SetTrackBarPosition(int value) override { position = value; }
+    void SetEditText(const std::string& value) override { text = value; }
+    void ShowProgressWindow() override { log.push_back("show progress"); }
+    void HideProgressWindow() override { log.push_back("hide progress"); }
+    void HideMainWindow() override { log.push_back("hide main"); }
+    void ShowMainWindow() override { log.push_back("show main"); }
+    void CloseMainWindow() override { log.push_back("close"); }
+    std::optional<std::vector<std::string>> ChooseFiles() override {
+        log.push_back("dialog");
+        if (whileDialogOpen) {
+            std::exchange(whileDialogOpen, nullptr)();
+        }
+        return chosen;
+    }
+    void ShowFailure(const std::string& message) override {
+        log.push_back("box: " + message + " / " + progress->StatusText());
+        if (whileBoxOpen) {
+            std::exchange(whileBoxOpen, nullptr)();
+        }
+    }
+    void ProgressChanged(const Progress&) override {}
+    void ProgressSettled(const Progress&) override {}
+};
+
+struct Rig {
+    FakeView view;
+    DesktopPresenter presenter{view};
+    Rig() {
+        view.progress = &presenter.progress();
+        presenter.OnCreate();
+    }
+    // The user types a new text into the box.
+    void Type(const std::string& text) {
+        view.text = text;
+        presenter.Edit1Change();
+    }
+};
+
+// Runs with the current folder set to a fresh one, as the working file is relative to it.
+class InFolder {
+public:
+    InFolder() : m_previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(Path(m_folder.path()));
+    }
+    ~InFolder() { std::filesystem::current_path(m_previous); }
+    std::string operator/(const std::string& name) const { return m_folder / name; }
+
+private:
+    test::TempFolder m_folder;
+    std::filesystem::path m_previous;
+};
+
+TEST(DesktopPresenterTest, StartsWithTheDefaultsAndRaisesNothing) {
+    Rig rig;
+    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.003);
+    EXPECT_TRUE(rig.presenter.settings().EdgeOptions.empty());
+    EXPECT_TRUE(rig.view.log.empty());
+}
+
+TEST(DesktopPresenterTest, RunConvertsTheWorkingFile) {
+    InFolder folder;
+    std::filesystem::create_directory(Path(folder / "temp"));
+    WriteBytes(folder / "temp/_temp.atr", kBlock);
+    Rig rig;
+    rig.presenter.Button1Click();
+    EXPECT_TRUE(Converted(folder / "temp/_temp.atr"));
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "hide progress"}));
+    EXPECT_NE(rig.presenter.settings().EdgeOptions.find("rate 0.003 shader 3 ( 0.000 0.000"),
+              std::string::npos);
+}
+
+TEST(DesktopPresenterTest, RunWithoutTheWorkingFileShowsTheFailureThenHides) {
+    InFolder folder;
+    Rig rig;
+    rig.presenter.Button1Click();
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "box: 不正なファイル名です. / Labl1",
+                                                      "hide progress"}));
+}
+
+TEST(DesktopPresenterTest, RunWithChosenFilesDividesTheBarAmongThem) {
+    test::TempFolder folder;
+    Rig rig;
+    rig.view.checkBox2 = true;
+    rig.presenter.CheckBox2Click();
+    for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
+        WriteBytes(folder / name, "");  // no blocks: the run's step stays in force
+    }
+    rig.view.chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
+    rig.presenter.progress().SetPosition(50);
+    rig.presenter.Button1Click();
+    EXPECT_EQ(rig.presenter.progress().Bar().Step(), 33);
+    EXPECT_EQ(rig.presenter.progress().Bar().Position(), 99);
+    EXPECT_TRUE(rig.presenter.progress().Bar().Visible());
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "dialog", "hide progress"}));
+}
+
+TEST(DesktopPresenterTest, CancelledDialogConvertsNothing) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", kBlock);
+    Rig rig;
+    rig.view.checkBox2 = true;
+    rig.presenter.CheckBox2Click();
+    rig.presenter.progress().SetPosition(40);
+    rig.presenter.Button1Click();
+    EXPECT_EQ(rig.presenter.progress().Bar().Position(), 40);
+    EXPECT_EQ(ReadBytes(folder / "a.atr"), kBlock);
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "dialog", "hide progress"}));
+    EXPECT_FALSE(rig.presenter.settings().EdgeOptions.empty());
+}
+
+TEST(DesktopPresenterTest, FailureInTheSecondFileIsShownBeforeTheEndSteps) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", kBlock);
+    WriteBytes(folder / "c.atr", kBlock);
+    Rig rig;
+    rig.view.checkBox2 = true;
+    rig.presenter.CheckBox2Click();
+    rig.view.chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
+    rig.presenter.Button1Click();
+    EXPECT_TRUE(Converted(folder / "a.atr"));
+    EXPECT_EQ(ReadBytes(folder / "c.atr"), kBlock);
+    EXPECT_EQ(rig.view.log,
+              (std::vector<std::string>{"show progress", "dialog",
+                                        "box: ファイルが見つかりません. / " + (folder / "a.atr") + " : 1\r\n",
+                                        "hide progress"}));
+}
+
+TEST(DesktopPresenterTest, DropConvertsAtrNamesAndStepsForEveryName) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.ATR", kBlock);
+    WriteBytes(folder / "b.txt", kBlock);
+    WriteBytes(folder / "c.atr", kBlock);
+    Rig rig;
+    rig.presenter.progress().SetPosition(10);
+    rig.presenter.WMDropFiles({folder / "a.ATR", folder / "b.txt", folder / "c.atr"});
+    EXPECT_TRUE(Converted(folder / "a.ATR"));
+    EXPECT_EQ(ReadBytes(folder / "b.txt"), kBlock);
+    EXPECT_TRUE(Converted(folder / "c.atr"));
+    EXPECT_FALSE(rig.presenter.progress().Bar().Visible());
+    EXPECT_EQ(rig.view.log,
+              (std::vector<std::string>{"show progress", "hide main", "hide progress", "show main"}));
+
+    // Names that are skipped step the bar by the run's share, from where it stood.
+    rig.presenter.progress().SetPosition(10);
+    rig.presenter.WMDropFiles({"a.txt", "b.txt", "c.doc"});
+    EXPECT_EQ(rig.presenter.progress().Bar().Step(), 33);
+    EXPECT_EQ(rig.presenter.progress().Bar().Position(), 0);  // 10 + 3 x 33 passes 100: starts over
+    rig.presenter.WMDropFiles(std::vector<std::string>(101, "x.txt"));
+    EXPECT_EQ(rig.presenter.progress().Bar().Step(), 0);
+}
+
+TEST(DesktopPresenterTest, FailedDropShowsTheFailureThenRestoresTheWindows) {
+    Rig rig;
+    rig.presenter.WMDropFiles({"/no/such/folder/x.atr", "y.atr"});
+    EXPECT_EQ(rig.view.log,
+              (std::vector<std::string>{"show progress", "hide main", "box: 不正なファイル名です. / Labl1",
+                                        "hide progress", "show main"}));
+}
+
+TEST(DesktopPresenterTest, DropsDuringARunAreConvertedAfterItInOrder) {
+    test::TempFolder folder;
+    for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
+        WriteBytes(folder / name, kBlock);
+    }
+    Rig rig;
+    rig.view.checkBox2 = true;
+    rig.presenter.CheckBox2Click();
+    rig.view.chosen = std::vector<std::string>{folder / "a.atr"};
+    rig.view.whileDialogOpen = [&] {
+        rig.presenter.WMDropFiles({folder / "b.atr"});
+        rig.presenter.WMDropFiles({folder / "c.atr"});
+        EXPECT_FALSE(Converted(folder / "b.atr"));  // not yet: runs never nest
+        rig.presenter.Button1Click();               // a second RUN meanwhile is no run
+    };
+    rig.presenter.Button1Click();
+    EXPECT_TRUE(Converted(folder / "a.atr"));
+    EXPECT_TRUE(Converted(folder / "b.atr"));
+    EXPECT_TRUE(Converted(folder / "c.atr"));
+    EXPECT_EQ(rig.view.log,
+              (std::vector<std::string>{"show progress", "dialog", "hide progress",  // RUN
+                                        "show progress", "hide main", "hide progress",
+                                        "show main",  // the first drop
+                                        "show progress", "hide main", "hide progress", "show main"}));
+    EXPECT_FALSE(rig.presenter.Running());
+}
+
+TEST(DesktopPresenterTest, CloseDuringARunWaitsForItsEnd) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", kBlock);
+    WriteBytes(folder / "b.atr", kBlock);
+    Rig rig;
+    rig.view.checkBox2 = true;
+    rig.presenter.CheckBox2Click();
+    rig.view.chosen = std::vector<std::string>{folder / "a.atr"};
+    rig.view.whileDialogOpen = [&] {
+        EXPECT_FALSE(rig.presenter.CloseQuery());
+        rig.presenter.WMDropFiles({folder / "b.atr"});  // the user is leaving: not converted
+    };
+    rig.presenter.Button1Click();
+    EXPECT_TRUE(Converted(folder / "a.atr"));
+    EXPECT_EQ(ReadBytes(folder / "b.atr"), kBlock);
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "dialog", "hide progress", "close"}));
+    EXPECT_TRUE(rig.presenter.CloseQuery());
+}
+
+TEST(DesktopPresenterTest, PresetClicksRebuildTheOptionTextOnlyOnAChange) {
+    Rig rig;
+    rig.presenter.RadioGroup1Click();  // the item that was already selected
+    EXPECT_TRUE(rig.presenter.settings().EdgeOptions.empty());
+    rig.view.preset = 0;
+    rig.view.position = 5;
+    rig.presenter.TrackBar1Change();
+    rig.presenter.RadioGroup1Click();
+    EXPECT_EQ(rig.presenter.settings().EdgeOptions,
+              " draw 0.000 rate 0.005 shader 3 ( 0.000 0.500 0.250 ) ( 0.500 0.626 0.750 ) ( 0.626 10.000 "
+              "1.000 ) )");
+}
+
+TEST(DesktopPresenterTest, CheckBoxesCopyTheirState) {
+    Rig rig;
+    rig.view.checkBox1 = true;
+    rig.presenter.CheckBox1Click();
+    EXPECT_TRUE(rig.presenter.settings().MakeBackup);
+    rig.view.checkBox1 = false;
+    rig.presenter.CheckBox1Click();
+    EXPECT_FALSE(rig.presenter.settings().MakeBackup);
+}
+
+TEST(DesktopPresenterTest, RateControlsKeepTheirEventRules) {
+    Rig rig;
+    // Typing 1 then 5 into an empty box: the box's assignment and the track bar's raise the
+    // handlers in turn, and the chain ends.
+    rig.Type("");
+    rig.Type("1");
+    EXPECT_EQ(rig.view.position, 1);
+    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.001);
+    rig.Type("15");
+    EXPECT_EQ(rig.view.text, "10");
+    EXPECT_EQ(rig.view.position, 10);
+    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.01);
+    // A number clamped to the current position leaves the typed rate.
+    rig.Type("100");
+    EXPECT_EQ(rig.view.position, 10);
+    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.1);
+    // A scroll that does not move the bar still sets rate and box back.
+    rig.presenter.TrackBar1Change();
+    EXPECT_EQ(rig.view.text, "10");
+    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.01);
+    EXPECT_TRUE(rig.view.log.empty());
+}
+
+TEST(DesktopPresenterTest, TextsThatAreNoNumberOrTooLargeShowTheConversionError) {
+    Rig rig;
+    rig.Type("a");
+    rig.Type("99999999999");  // beyond 32 bits: the rate takes it, the bar does not move
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"box: バリアントの型変換が正しくありません. / Labl1",
+                                                      "box: バリアントの型変換が正しくありません. / Labl1"}));
+    EXPECT_EQ(rig.view.position, 3);
+    EXPECT_DOUBLE_EQ(rig.presenter.settings().OutlineRate, 99999999.999);
+}
+
+// A view whose box fails when the presenter writes into it: the failure of the nested Edit1Change
+// reaches the outermost handler and is shown once, and nothing unwinds out of the presenter.
+TEST(DesktopPresenterTest, FailureInsideANestedHandlerIsShownOnceByTheOutermost) {
+    struct FailingBox : FakeView {
+        void SetEditText(const std::string&) override { throw std::bad_alloc(); }
+    } view;
+    DesktopPresenter presenter(view);
+    view.progress = &presenter.progress();
+    presenter.OnCreate();
+    view.position = 7;
+    EXPECT_NO_THROW(presenter.TrackBar1Change());
+    EXPECT_EQ(view.log, (std::vector<std::string>{"box: メモリが不足しています. / Labl1"}));
+
+    struct ThrowingNonStandard : FakeView {
+        int SelectedPreset() const override { throw 42; }
+    } odd;
+    DesktopPresenter other(odd);
+    odd.progress = &other.progress();
+    EXPECT_NO_THROW(other.RadioGroup1Click());
+    ASSERT_EQ(odd.log.size(), 1u);
+}
+
+TEST(DesktopPresenterTest, AtrNames) {
+    for (const char* name : {"a.atr", "a.ATR", "a.AtR", ".atr", "/x/y z/モデル.atr"}) {
+        EXPECT_TRUE(DesktopPresenter::IsAtrName(name)) << name;
+    }
+    for (const char* name : {"atr", "a.at", "a.atr ", "a.atrx", "a_atr", "a.ａｔｒ", ""}) {
+        EXPECT_FALSE(DesktopPresenter::IsAtrName(name)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace brelvo
