@@ -26,7 +26,7 @@ void ConversionRun::Convert(const std::vector<std::string>& files, bool restartB
 
 void ConversionRun::ConvertOne(const std::string& path) {
     m_current = path;
-    ConvertAtrFile(path, m_edgeOptions, m_makeBackup, m_progress);
+    ConvertAtrFile(path, m_edgeOptions, m_makeBackup, m_progress, &m_backups);
     m_progress.Settle();
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Backup.h"
 #include "Progress.h"
 
 namespace brelvo {
@@ -36,6 +37,8 @@ private:
     bool m_makeBackup;
     Progress& m_progress;
     std::string m_current;
+    // With backups kept, no file's backup may take the place of another's made in this run.
+    BackupsMade m_backups;
 };
 
 }  // namespace brelvo

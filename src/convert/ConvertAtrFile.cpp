@@ -1,30 +1,31 @@
 #include "ConvertAtrFile.h"
 
 #include "AtrRewriter.h"
-#include "Backup.h"
-#include "FileSystem.h"
 #include "LineReader.h"
 #include "LineWriter.h"
 #include "NativeFile.h"
+#include "ReplacementFile.h"
 
 namespace brelvo {
 
 void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
-                    Progress& progress) {
-    const std::string backup = MoveToBackup(path);
+                    Progress& progress, BackupsMade* made) {
+    const ConversionTarget target = CheckTarget(path, makeBackup, made);
+    NativeFile input = NativeFile::OpenForReading(path);
+    const FileSnapshot before = input.Snapshot();
+    ReplacementFile output(path);
     {
-        NativeFile input = NativeFile::OpenForReading(backup);
-        NativeFile output = NativeFile::CreateNew(path);
         LineReader reader(input);
         LineWriter writer(output);
         AtrRewriter(edgeOptions, progress).Rewrite(reader, writer, path);
         writer.Flush();
-        output.Close();
+    }
+    output.Commit(input, before, makeBackup ? target.backup : std::string());
+    if (input.IsOpen()) {
         input.Close();
     }
-    if (!makeBackup) {
-        // A backup that cannot be deleted stays; the conversion itself succeeded.
-        FileSystem::RemoveFile(backup);
+    if (makeBackup && made != nullptr) {
+        made->push_back(target.entry);
     }
 }
 

@@ -39,22 +39,14 @@ FileStatus Status(const std::string& path, bool followLinks) {
     const bool reparse = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     status.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     status.regular = !status.folder && (followLinks || !reparse);
-    status.device = info.dwVolumeSerialNumber;
-    status.fileId = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    status.id = {info.dwVolumeSerialNumber,
+                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return status;
 }
 
 int RemoveFile(const std::string& path) {
     if (DeleteFileW(WidePath(path).c_str()) == 0) {
         return ErrorCodeForPath(LastError(), path);
-    }
-    return 0;
-}
-
-int MoveNoReplace(const std::string& from, const std::string& to) {
-    // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
-    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), 0) == 0) {
-        return ErrorCodeForPath(LastError(), to);
     }
     return 0;
 }

@@ -14,6 +14,12 @@ std::string InOutError::MessageFor(int code) {
             return "オープンしたファイルが多すぎます";
         case kAccessDenied:
             return "ファイルへのアクセスが拒否されました";
+        case kNameTooShort:
+            return "ファイル名が短すぎてバックアップ名を作れません";
+        case kBackupNameTaken:
+            return "バックアップ名がこの変換の別のファイルのバックアップと重なります";
+        case kFileChanged:
+            return "変換中に別のプログラムがファイルを変更しました";
         default:
             return "I/O エラー (" + std::to_string(code) + ")";
     }

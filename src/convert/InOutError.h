@@ -27,6 +27,10 @@ public:
     static constexpr int kFileExists = 80;
     static constexpr int kFileTooLarge = 223;
     static constexpr int kIoDevice = 1117;
+    // The tool's own refusals. Bit 29 marks application codes, which the system never uses.
+    static constexpr int kNameTooShort = 0x20000001;
+    static constexpr int kBackupNameTaken = 0x20000002;
+    static constexpr int kFileChanged = 0x20000003;
 
 private:
     int m_code;

@@ -5,15 +5,29 @@
 
 #include "ByteSink.h"
 #include "ByteSource.h"
+#include "FileSystem.h"
 
 namespace brelvo {
 
-// An open file of the operating system, unbuffered. Others may read it while it is open.
-// Closed by the destructor when Close() was not reached (errors then go unreported).
+// What tells whether another program changed a file: equal before and after only when nobody
+// wrote to it, truncated it or replaced its content meanwhile.
+struct FileSnapshot {
+    FileSystem::FileId id;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // in the platform's units
+    std::int64_t changed = 0;   // the inode's change time where the platform has one
+    bool operator==(const FileSnapshot&) const = default;
+};
+
+// An open file of the operating system, unbuffered. Closed by the destructor when Close() was
+// not reached (errors then go unreported).
 class NativeFile : public ByteSource, public ByteSink {
 public:
+    // Opens an existing file for reading; others may read it meanwhile. On Windows others may
+    // not write to it, rename or delete it while it is open.
     static NativeFile OpenForReading(const std::string& path);
-    // Creates a new file; fails when something already stands under the path.
+    // Creates a new file readable and writable by its owner only; fails when something already
+    // stands under the path.
     static NativeFile CreateNew(const std::string& path);
 
     NativeFile(NativeFile&& other) noexcept;
@@ -24,7 +38,11 @@ public:
 
     std::size_t Read(char* buffer, std::size_t size) override;
     void Write(const char* data, std::size_t size) override;
+    FileSnapshot Snapshot() const;
     void Close();
+    bool IsOpen() const { return m_handle != kClosed; }
+    // The file descriptor or HANDLE, for the platform's own calls.
+    std::intptr_t Handle() const { return m_handle; }
 
 private:
     explicit NativeFile(std::intptr_t handle) : m_handle(handle) {}

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,7 +27,7 @@ NativeFile NativeFile::OpenForReading(const std::string& path) {
 }
 
 NativeFile NativeFile::CreateNew(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         throw InOutError(ErrorCodeForPath(errno, path));
     }
@@ -67,6 +68,25 @@ void NativeFile::Write(const char* data, std::size_t size) {
         data += n;
         size -= static_cast<std::size_t>(n);
     }
+}
+
+FileSnapshot NativeFile::Snapshot() const {
+    struct stat info {};
+    if (::fstat(Fd(m_handle), &info) != 0) {
+        throw InOutError(ErrorCodeFromSystem(errno));
+    }
+#ifdef __APPLE__
+    const timespec modified = info.st_mtimespec;
+    const timespec changed = info.st_ctimespec;
+#else
+    const timespec modified = info.st_mtim;
+    const timespec changed = info.st_ctim;
+#endif
+    constexpr std::int64_t kNano = 1000000000;
+    return {{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(modified.tv_sec) * kNano + modified.tv_nsec,
+            static_cast<std::int64_t>(changed.tv_sec) * kNano + changed.tv_nsec};
 }
 
 void NativeFile::Close() {

@@ -17,9 +17,8 @@ int LastError() {
     return static_cast<int>(GetLastError());
 }
 
-// Others may read a file while a conversion holds it, but not change or remove it.
-std::intptr_t Open(const std::string& path, DWORD access, DWORD disposition) {
-    const HANDLE handle = CreateFileW(WidePath(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+std::intptr_t Open(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+    const HANDLE handle = CreateFileW(WidePath(path).c_str(), access, share, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw InOutError(ErrorCodeForPath(LastError(), path));
@@ -29,12 +28,14 @@ std::intptr_t Open(const std::string& path, DWORD access, DWORD disposition) {
 
 }  // namespace
 
+// Others may read a file while a conversion holds it, but not change or remove it.
 NativeFile NativeFile::OpenForReading(const std::string& path) {
-    return NativeFile(Open(path, GENERIC_READ, OPEN_EXISTING));
+    return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
 }
 
+// Nobody else may open the new file before it takes its place.
 NativeFile NativeFile::CreateNew(const std::string& path) {
-    return NativeFile(Open(path, GENERIC_WRITE, CREATE_NEW));
+    return NativeFile(Open(path, GENERIC_WRITE, 0, CREATE_NEW));
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept : m_handle(other.m_handle) {
@@ -66,6 +67,22 @@ void NativeFile::Write(const char* data, std::size_t size) {
         data += written;
         size -= written;
     }
+}
+
+FileSnapshot NativeFile::Snapshot() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(Handle(m_handle), &info) == 0) {
+        throw InOutError(ErrorCodeFromSystem(LastError()));
+    }
+    FILE_BASIC_INFO basic{};
+    const bool changeKnown =
+        GetFileInformationByHandleEx(Handle(m_handle), FileBasicInfo, &basic, sizeof basic) != 0;
+    const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+    return {{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow)},
+            join(info.nFileSizeHigh, info.nFileSizeLow),
+            static_cast<std::int64_t>(
+                join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+            changeKnown ? basic.ChangeTime.QuadPart : 0};
 }
 
 void NativeFile::Close() {

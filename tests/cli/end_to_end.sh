@@ -51,7 +51,7 @@ check "the message names the file and the error" grep -q '^brelvo-convert: missi
 check "files before the failure stay converted" grep -q celllookedge d.atr
 check "files after the failure are untouched" [ "$(cat f.atr)" = "$(printf 'x\n}')" ]
 
-# One line longer than the memory allowed: a clean failure, the content safe in the backup.
+# One line longer than the memory allowed: a clean failure, the file as it was.
 # Sanitizers and emulators reserve more address space than the limit allows.
 if [ ${#command[@]} -eq 1 ] && [ -z "${BRELVO_SANITIZED:-}" ]; then
     head -c 24000000 /dev/zero | tr '\0' 'x' > long.atr
@@ -59,9 +59,10 @@ if [ ${#command[@]} -eq 1 ] && [ -z "${BRELVO_SANITIZED:-}" ]; then
     status=$?
     check "a line beyond memory exits 1" [ $status -eq 1 ]
     check "a line beyond memory is reported" grep -q '^brelvo-convert: long.atr: not enough memory$' err.txt
-    check "a line beyond memory stays in the backup" \
-        bash -c "[ \$(wc -c < long.BAK) -eq 24000000 ] && [ -z \"\$(tr -d x < long.BAK)\" ]"
-    rm -f long.atr long.BAK
+    check "a line beyond memory leaves the file as it was" \
+        bash -c "[ \$(wc -c < long.atr) -eq 24000000 ] && [ -z \"\$(tr -d x < long.atr)\" ] && [ ! -e long.BAK ]"
+    check "a line beyond memory leaves no temporary file" [ -z "$(ls -A | grep brelvo)" ]
+    rm -f long.atr
 else
     echo "SKIP a line beyond memory: the converter runs under a sanitizer or an emulator"
 fi

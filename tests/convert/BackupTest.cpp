@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Backup.h"
+#include "InOutError.h"
 
 namespace brelvo {
 namespace {
 
-TEST(BackupTest, NameReplacesTheLastFourCharacters) {
+TEST(BackupTest, NameReplacesTheLastFourCharactersOfTheFileName) {
     struct Case {
         const char* path;
         const char* backup;
@@ -13,17 +14,30 @@ TEST(BackupTest, NameReplacesTheLastFourCharacters) {
         {"scene.atr", "scene.BAK"},
         {"/data/models/scene.ATR", "/data/models/scene.BAK"},
         {"dir/scene.db", "dir/scen.BAK"},
-        {"abcd", ".BAK"},
-        {"ab", ".BAK"},
-        {"", ".BAK"},
+        {"a.atr", "a.BAK"},
         {"temp/_temp.atr", "temp/_temp.BAK"},
-        // Characters, not bytes: a Japanese name keeps whole characters.
+        // UTF-8 names keep whole characters.
         {"材質ファイル", "材質.BAK"},
-        {"モデル.atr", "モデル.BAK"},
+        {"dir/モデル.atr", "dir/モデル.BAK"},
+        // Names in the system code page (Shift-JIS) lose bytes, and never a folder's.
+        {"data/\x83\x65\x83\x58\x83\x67", "data/\x83\x65.BAK"},
+        {"data/\x83\x65\x83\x58.atr", "data/\x83\x65\x83\x58.BAK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(BackupName(c.path), c.backup);
+    }
+}
+
+TEST(BackupTest, NamesOfFourCharactersOrFewerHaveNoBackupName) {
+    for (const char* path : {"abcd", "x.a", "-", "", "dir/", "/long/folder/name/.atr", "dir/材質です"}) {
+        SCOPED_TRACE(path);
+        try {
+            BackupName(path);
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& error) {
+            EXPECT_EQ(error.code(), InOutError::kNameTooShort);
+        }
     }
 }
 

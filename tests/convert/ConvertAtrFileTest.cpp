@@ -5,12 +5,16 @@
 #else
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "ConversionRun.h"
 #include "ConvertAtrFile.h"
 #include "EdgeOptions.h"
 #include "InOutError.h"
@@ -34,32 +38,46 @@ void Convert(const std::string& path, bool makeBackup = false) {
     ConvertAtrFile(path, kOptions, makeBackup, progress);
 }
 
-TEST(ConvertAtrFileTest, ConvertsInPlaceAndDeletesTheBackup) {
-    test::TempFolder folder;
-    const auto path = folder / "scene.atr";
-    WriteBytes(path, kInput);
-    Convert(path);
-    EXPECT_EQ(ReadBytes(path), kConverted);
-    EXPECT_FALSE(Exists(folder / "scene.BAK"));
+// The names in a folder, to see that a conversion leaves nothing behind.
+std::vector<std::string> Listing(const test::TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Path(folder.path()))) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-TEST(ConvertAtrFileTest, KeepsTheBackupByteForByteWhenAsked) {
+TEST(ConvertAtrFileTest, ConvertsInPlaceAndMakesNoBackupUnlessAsked) {
     test::TempFolder folder;
-    const auto path = folder / "scene.atr";
-    WriteBytes(path, kInput);
+    WriteBytes(folder / "scene.atr", kInput);
+    WriteBytes(folder / "other.atr", kInput);
+    WriteBytes(folder / "other.BAK", "the user's own file");
+    Convert(folder / "scene.atr");
+    Convert(folder / "other.atr");
+    EXPECT_EQ(ReadBytes(folder / "scene.atr"), kConverted);
+    EXPECT_EQ(ReadBytes(folder / "other.atr"), kConverted);
+    // Nothing the user did not ask for is deleted, and no temporary file stays.
+    EXPECT_EQ(ReadBytes(folder / "other.BAK"), "the user's own file");
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"other.BAK", "other.atr", "scene.atr"}));
+}
+
+TEST(ConvertAtrFileTest, KeptBackupIsThePreviousContentAndReplacesAnEarlierOne) {
+    test::TempFolder folder;
+    WriteBytes(folder / "scene.atr", kInput);
     WriteBytes(folder / "scene.BAK", "an earlier backup");
-    Convert(path, true);
-    EXPECT_EQ(ReadBytes(path), kConverted);
+    Convert(folder / "scene.atr", true);
+    EXPECT_EQ(ReadBytes(folder / "scene.atr"), kConverted);
     EXPECT_EQ(ReadBytes(folder / "scene.BAK"), kInput);
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"scene.BAK", "scene.atr"}));
 }
 
 TEST(ConvertAtrFileTest, EmptyFileGivesEmptyFile) {
     test::TempFolder folder;
-    const auto path = folder / "empty.atr";
-    WriteBytes(path, "");
-    Convert(path);
-    EXPECT_EQ(ReadBytes(path), "");
-    EXPECT_FALSE(Exists(folder / "empty.BAK"));
+    WriteBytes(folder / "empty.atr", "");
+    Convert(folder / "empty.atr");
+    EXPECT_EQ(ReadBytes(folder / "empty.atr"), "");
 }
 
 TEST(ConvertAtrFileTest, JapaneseNamesAndRelativePaths) {
@@ -77,22 +95,63 @@ TEST(ConvertAtrFileTest, JapaneseNamesAndRelativePaths) {
     EXPECT_EQ(ReadBytes(folder / "temp/材質 1.BAK"), kInput);
 }
 
-TEST(ConvertAtrFileTest, ReadOnlyFileBecomesAWritableConvertedFile) {
+TEST(ConvertAtrFileTest, LeftoverOfAKilledConversionIsRemoved) {
     test::TempFolder folder;
-    const auto path = folder / "ro.atr";
-    WriteBytes(path, kInput);
-    std::filesystem::permissions(Path(path), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    Convert(path);
-    EXPECT_EQ(ReadBytes(path), kConverted);
-    const auto permissions = std::filesystem::status(Path(path)).permissions();
-    EXPECT_NE(permissions & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+    WriteBytes(folder / "a.atr", kInput);
+    WriteBytes(folder / ".a.atr~brelvo.tmp", "half a conversion");
+    Convert(folder / "a.atr");
+    EXPECT_EQ(ReadBytes(folder / "a.atr"), kConverted);
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.atr"}));
 }
 
-TEST(ConvertAtrFileTest, SymbolicLinkIsMovedAndItsTargetNeverWritten) {
-#ifdef _WIN32
-    GTEST_SKIP() << "symbolic links need privileges on Windows";
-#endif
+#ifndef _WIN32
+mode_t Mode(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// The converted file is the user's file still: same permissions, owner and group, and
+// extended attributes where the file system keeps them.
+TEST(ConvertAtrFileTest, KeepsPermissionsOwnerAndAttributes) {
+    struct Case {
+        mode_t mode;
+        bool otherOwner;  // owned by another user, which only root can arrange
+    } const cases[] = {{0600, false}, {0664, false}, {0444, false}, {02755, false}, {0640, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode << (c.otherOwner ? " another owner" : ""));
+        if (c.otherOwner && ::geteuid() != 0) {
+            std::cout << "SKIP another owner: needs root\n";
+            continue;
+        }
+        test::TempFolder folder;
+        const std::string path = folder / "p.atr";
+        WriteBytes(path, kInput);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        const bool attributes = ::setxattr(path.c_str(), "user.renderer", "v2", 2, 0) == 0;
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);
+        }
+        struct stat before {};
+        ::stat(path.c_str(), &before);
+        Convert(path, true);
+        struct stat after {};
+        ::stat(path.c_str(), &after);
+        EXPECT_EQ(ReadBytes(path), kConverted);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_NE(after.st_ino, before.st_ino);
+        if (attributes) {
+            char value[8] = {};
+            EXPECT_EQ(::getxattr(path.c_str(), "user.renderer", value, sizeof value), 2);
+            EXPECT_STREQ(value, "v2");
+        }
+        EXPECT_EQ(Mode(folder / "p.BAK"), c.mode);
+    }
+}
+
+TEST(ConvertAtrFileTest, SymbolicLinkIsReplacedAndItsTargetNeverWritten) {
     test::TempFolder folder;
     WriteBytes(folder / "target.atr", kInput);
     std::filesystem::create_symlink(folder / "target.atr", folder / "link.atr");
@@ -103,89 +162,216 @@ TEST(ConvertAtrFileTest, SymbolicLinkIsMovedAndItsTargetNeverWritten) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.BAK"));
 }
 
-struct FailureCase {
-    const char* name;
-    std::function<std::string(const test::TempFolder&)> prepare;  // returns the path to convert
-    int code;
-    const char* message;
+// A name in the system code page (Shift-JIS here) is cut by bytes, never across the folder.
+TEST(ConvertAtrFileTest, NameThatIsNotUtf8KeepsItsBackupInItsFolder) {
+    test::TempFolder folder;
+    std::filesystem::create_directory(folder / "data");
+    const std::string name = "\x83\x65\x83\x58\x83\x67";  // three characters, no extension
+    WriteBytes(folder / ("data/" + name), kInput);
+    WriteBytes(folder / "da.BAK", "the user's own file");
+    Convert(folder / ("data/" + name), true);
+    EXPECT_EQ(ReadBytes(folder / ("data/" + name)), kConverted);
+    EXPECT_EQ(ReadBytes(folder / "data/\x83\x65.BAK"), kInput);
+    EXPECT_EQ(ReadBytes(folder / "da.BAK"), "the user's own file");
+}
+#endif
+
+// Another program still writing the file (a renderer or exporter) while it is converted.
+class AppendingListener : public ProgressListener {
+public:
+    explicit AppendingListener(std::string path) : m_path(std::move(path)) {}
+    void ProgressChanged(const Progress&) override {
+        if (!m_appended) {
+            m_appended = true;
+            std::ofstream out(Path(m_path), std::ios::binary | std::ios::app);
+            out << "added by another program\n";
+            m_accepted = static_cast<bool>(out.flush());
+        }
+    }
+    void ProgressSettled(const Progress&) override {}
+    bool accepted() const { return m_accepted; }
+
+private:
+    std::string m_path;
+    bool m_appended = false;
+    bool m_accepted = false;
 };
 
-// After any failure the file's previous content is under its own name or under its backup name,
-// and an earlier backup is not lost unless the file's content took its place.
-TEST(ConvertAtrFileTest, FailuresChangeNothingOrKeepTheContentInTheBackup) {
-    const FailureCase cases[] = {
+TEST(ConvertAtrFileTest, AnotherProgramsWritesAreNeverLost) {
+    test::TempFolder folder;
+    const std::string path = folder / "busy.atr";
+    WriteBytes(path, kInput);
+    AppendingListener other(path);
+    Progress progress(&other);
+    int code = 0;
+    try {
+        ConvertAtrFile(path, kOptions, false, progress);
+    } catch (const InOutError& error) {
+        code = error.code();
+    }
+    if (other.accepted()) {
+        EXPECT_EQ(code, InOutError::kFileChanged);
+        EXPECT_EQ(ReadBytes(path), kInput + "added by another program\n");
+    } else {
+        // Windows holds the file against writers while it is converted.
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ReadBytes(path), kConverted);
+    }
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"busy.atr"}));
+    EXPECT_EQ(InOutError::MessageFor(InOutError::kFileChanged),
+              "変換中に別のプログラムがファイルを変更しました");
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<std::string(const test::TempFolder&)> prepare;  // returns the path to convert
+    bool makeBackup;
+    int code;
+};
+
+// Refused before anything is touched: every file in the folder keeps its content.
+TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
+    const RefusalCase cases[] = {
         {"missing file keeps an earlier backup",
          [](const test::TempFolder& f) {
              WriteBytes(f / "gone.BAK", "earlier");
              return f / "gone.atr";
          },
-         2, "ファイルが見つかりません"},
-        {"missing folder", [](const test::TempFolder& f) { return f / "no/such/file.atr"; }, 3,
-         "不正なファイル名です"},
+         true, InOutError::kFileNotFound},
+        {"missing folder", [](const test::TempFolder& f) { return f / "no/such/file.atr"; }, false,
+         InOutError::kPathNotFound},
         {"a file where a folder should be",
          [](const test::TempFolder& f) {
              WriteBytes(f / "plain", "x");
              return f / "plain/file.atr";
          },
-         3, "不正なファイル名です"},
-#ifndef _WIN32
-        {"dangling symbolic link",
-         [](const test::TempFolder& f) {
-             std::filesystem::create_symlink(f / "nowhere", f / "dangling.atr");
-             return f / "dangling.atr";
-         },
-         2, "ファイルが見つかりません"},
-#endif
-        {"folder named like a file is not moved",
+         false, InOutError::kPathNotFound},
+        {"folder named like a file",
          [](const test::TempFolder& f) {
              std::filesystem::create_directory(Path(f / "dir.atr"));
              return f / "dir.atr";
          },
-         5, "ファイルへのアクセスが拒否されました"},
+         false, InOutError::kAccessDenied},
         {"backup name is a folder",
          [](const test::TempFolder& f) {
              WriteBytes(f / "a.atr", kInput);
              std::filesystem::create_directory(Path(f / "a.BAK"));
              return f / "a.atr";
          },
-         5, "ファイルへのアクセスが拒否されました"},
+         true, InOutError::kAccessDenied},
         {"path names its own backup",
          [](const test::TempFolder& f) {
              WriteBytes(f / "own.BAK", kInput);
              return f / "own.BAK";
          },
-         3, "不正なファイル名です"},
+         true, InOutError::kPathNotFound},
         {"backup name is another name of the same file",
          [](const test::TempFolder& f) {
              WriteBytes(f / "same.atr", kInput);
              std::filesystem::create_hard_link(Path(f / "same.atr"), Path(f / "same.BAK"));
              return f / "same.atr";
          },
-         3, "不正なファイル名です"},
+         false, InOutError::kPathNotFound},
+        {"name of three characters",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / "x.a", kInput);
+             return f / "x.a";
+         },
+         false, InOutError::kNameTooShort},
+        {"name of four characters",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / "abcd", kInput);
+             return f / "abcd";
+         },
+         true, InOutError::kNameTooShort},
+        {"a dash",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / "-", kInput);
+             return f / "-";
+         },
+         false, InOutError::kNameTooShort},
+#ifndef _WIN32
+        {"dangling symbolic link",
+         [](const test::TempFolder& f) {
+             std::filesystem::create_symlink(f / "nowhere", f / "dangling.atr");
+             return f / "dangling.atr";
+         },
+         false, InOutError::kFileNotFound},
+        {"symbolic link to its own backup name",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / "x.BAK", kInput);
+             std::filesystem::create_symlink(f / "x.BAK", f / "x.atr");
+             return f / "x.atr";
+         },
+         true, InOutError::kPathNotFound},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
         const std::string path = c.prepare(folder);
-        const std::string backup = path.substr(0, path.size() - 4) + ".BAK";
-        const bool hadFile = std::filesystem::is_regular_file(Path(path));
-        const std::string before = hadFile ? ReadBytes(path) : "";
-        const bool hadBackup = std::filesystem::is_regular_file(Path(backup));
-        const std::string backupBefore = hadBackup ? ReadBytes(backup) : "";
+        const auto listing = Listing(folder);
+        std::vector<std::string> contents;
+        for (const auto& name : listing) {
+            contents.push_back(
+                std::filesystem::is_regular_file(Path(folder / name)) ? ReadBytes(folder / name) : "");
+        }
         try {
-            Convert(path);
+            Convert(path, c.makeBackup);
             ADD_FAILURE() << "no error";
         } catch (const InOutError& error) {
             EXPECT_EQ(error.code(), c.code);
-            EXPECT_EQ(std::string(error.what()), c.message);
+            EXPECT_EQ(std::string(error.what()), InOutError::MessageFor(c.code));
         }
-        if (hadFile) {
-            EXPECT_EQ(ReadBytes(path), before);
-        }
-        if (hadBackup) {
-            EXPECT_EQ(ReadBytes(backup), backupBefore);
+        EXPECT_EQ(Listing(folder), listing);
+        for (std::size_t i = 0; i < listing.size(); ++i) {
+            if (std::filesystem::is_regular_file(Path(folder / listing[i]))) {
+                EXPECT_EQ(ReadBytes(folder / listing[i]), contents[i]) << listing[i];
+            }
         }
     }
+}
+
+// One run keeping backups: a second file whose backup would replace the first's is refused,
+// so that no original is lost.
+TEST(ConvertAtrFileTest, RunRefusesABackupNameItHasMadeAlready) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;  // relative to the folder
+        bool makeBackup;
+        int code;
+    } const cases[] = {
+        {"two files, one backup name", {"scene.atr", "scene.txt"}, true, InOutError::kBackupNameTaken},
+        {"one file twice", {"a.atr", "./a.atr"}, true, InOutError::kBackupNameTaken},
+        {"one file twice without backups", {"a.atr", "./a.atr"}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        std::vector<std::string> paths;
+        for (const auto& file : c.files) {
+            if (!Exists(folder / file)) {
+                WriteBytes(folder / file, kInput + file);
+            }
+            paths.push_back(folder / file);
+        }
+        Progress progress;
+        ConversionRun run(kOptions, c.makeBackup, progress);
+        int code = 0;
+        try {
+            run.Convert(paths);
+        } catch (const InOutError& error) {
+            code = error.code();
+            EXPECT_EQ(run.FailedFile(), paths[1]);
+        }
+        EXPECT_EQ(code, c.code);
+        if (c.makeBackup) {
+            const std::string backup = paths[0].substr(0, paths[0].size() - 4) + ".BAK";
+            EXPECT_EQ(ReadBytes(backup), kInput + c.files[0]);
+        }
+    }
+    EXPECT_EQ(InOutError::MessageFor(InOutError::kBackupNameTaken),
+              "バックアップ名がこの変換の別のファイルのバックアップと重なります");
 }
 
 #ifndef _WIN32
@@ -200,7 +386,7 @@ TEST(ConvertAtrFileTest, ReadOnlyFolderFailsBeforeAnythingIsWritten) {
     WriteBytes(folder / "ro/a.BAK", "earlier");
     ::chmod((folder / "ro").c_str(), 0555);
     try {
-        Convert(folder / "ro/a.atr");
+        Convert(folder / "ro/a.atr", true);
         ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
         EXPECT_EQ(error.code(), 5);
@@ -208,15 +394,13 @@ TEST(ConvertAtrFileTest, ReadOnlyFolderFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(ReadBytes(folder / "ro/a.atr"), kInput);
     EXPECT_EQ(ReadBytes(folder / "ro/a.BAK"), "earlier");
 }
-#endif
 
-#ifndef _WIN32
-TEST(ConvertAtrFileTest, TooManyOpenFilesKeepsTheContentInTheBackup) {
+TEST(ConvertAtrFileTest, TooManyOpenFilesLeavesTheFileAsItWas) {
     test::TempFolder folder;
     WriteBytes(folder / "many.atr", kInput);
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    // Room for exactly one more file: the backup opens, the new file does not.
+    // Room for exactly one more file: the original opens, the new file does not.
     const int lowestFree = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(lowestFree, 0);
     ::close(lowestFree);
@@ -225,13 +409,14 @@ TEST(ConvertAtrFileTest, TooManyOpenFilesKeepsTheContentInTheBackup) {
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     int code = 0;
     try {
-        Convert(folder / "many.atr");
+        Convert(folder / "many.atr", true);
     } catch (const InOutError& error) {
         code = error.code();
     }
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(code, 4);
-    EXPECT_EQ(ReadBytes(folder / "many.BAK"), kInput);
+    EXPECT_EQ(ReadBytes(folder / "many.atr"), kInput);
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"many.atr"}));
 }
 #endif
 
@@ -249,36 +434,32 @@ private:
     HANDLE m_handle;
 };
 
-TEST(ConvertAtrFileTest, BackupHeldOpenElsewhereIsASharingViolationAndKeepsEverything) {
-    test::TempFolder folder;
-    WriteBytes(folder / "held.atr", kInput);
-    WriteBytes(folder / "held.BAK", "earlier");
-    HeldOpen held(folder / "held.BAK");
-    ASSERT_TRUE(held.ok());
-    try {
-        Convert(folder / "held.atr");
-        ADD_FAILURE() << "no error";
-    } catch (const InOutError& error) {
-        EXPECT_EQ(error.code(), 32);
-        EXPECT_STREQ(error.what(), "I/O エラー (32)");
+TEST(ConvertAtrFileTest, FilesHeldOpenElsewhereKeepTheirContent) {
+    for (const bool holdBackup : {false, true}) {
+        SCOPED_TRACE(holdBackup ? "backup held" : "file held");
+        test::TempFolder folder;
+        WriteBytes(folder / "held.atr", kInput);
+        WriteBytes(folder / "held.BAK", "earlier");
+        HeldOpen held(folder / (holdBackup ? "held.BAK" : "held.atr"));
+        ASSERT_TRUE(held.ok());
+        EXPECT_THROW(Convert(folder / "held.atr", true), InOutError);
+        EXPECT_EQ(ReadBytes(folder / "held.atr"), kInput);
+        EXPECT_EQ(ReadBytes(folder / "held.BAK"), "earlier");
+        EXPECT_EQ(Listing(folder), (std::vector<std::string>{"held.BAK", "held.atr"}));
     }
-    EXPECT_EQ(ReadBytes(folder / "held.atr"), kInput);
-    EXPECT_EQ(ReadBytes(folder / "held.BAK"), "earlier");
 }
 
-TEST(ConvertAtrFileTest, FileHeldOpenElsewhereCannotBeMovedAndKeepsItsContent) {
+TEST(ConvertAtrFileTest, ReadOnlyFileStaysReadOnlyAndSoDoesItsBackup) {
     test::TempFolder folder;
-    WriteBytes(folder / "open.atr", kInput);
-    HeldOpen held(folder / "open.atr");
-    ASSERT_TRUE(held.ok());
-    try {
-        Convert(folder / "open.atr");
-        ADD_FAILURE() << "no error";
-    } catch (const InOutError& error) {
-        EXPECT_EQ(error.code(), 32);
-    }
-    EXPECT_EQ(ReadBytes(folder / "open.atr"), kInput);
-    EXPECT_FALSE(Exists(folder / "open.BAK"));
+    WriteBytes(folder / "ro.atr", kInput);
+    const std::wstring path = Path(folder / "ro.atr").wstring();
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    Convert(folder / "ro.atr", true);
+    EXPECT_EQ(ReadBytes(folder / "ro.atr"), kConverted);
+    EXPECT_NE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_NE(GetFileAttributesW(Path(folder / "ro.BAK").wstring().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(Path(folder / "ro.BAK").wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 #endif
 
@@ -286,6 +467,8 @@ TEST(ConvertAtrFileTest, MessagesByCode) {
     EXPECT_EQ(InOutError::MessageFor(4), "オープンしたファイルが多すぎます");
     EXPECT_EQ(InOutError::MessageFor(32), "I/O エラー (32)");
     EXPECT_EQ(InOutError::MessageFor(112), "I/O エラー (112)");
+    EXPECT_EQ(InOutError::MessageFor(InOutError::kNameTooShort),
+              "ファイル名が短すぎてバックアップ名を作れません");
 }
 
 }  // namespace
