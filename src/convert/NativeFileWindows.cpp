@@ -9,7 +9,7 @@ namespace brelvo {
 
 namespace {
 
-HANDLE Handle(std::intptr_t handle) {
+HANDLE Win32Handle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
@@ -44,14 +44,14 @@ NativeFile::NativeFile(NativeFile&& other) noexcept : m_handle(other.m_handle) {
 
 NativeFile::~NativeFile() {
     if (m_handle != kClosed) {
-        CloseHandle(Handle(m_handle));
+        CloseHandle(Win32Handle(m_handle));
     }
 }
 
 std::size_t NativeFile::Read(char* buffer, std::size_t size) {
     DWORD read = 0;
     const auto wanted = static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
-    if (ReadFile(Handle(m_handle), buffer, wanted, &read, nullptr) == 0) {
+    if (ReadFile(Win32Handle(m_handle), buffer, wanted, &read, nullptr) == 0) {
         throw InOutError(ErrorCodeFromSystem(LastError()));
     }
     return read;
@@ -61,7 +61,7 @@ void NativeFile::Write(const char* data, std::size_t size) {
     while (size > 0) {
         DWORD written = 0;
         const auto chunk = static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
-        if (WriteFile(Handle(m_handle), data, chunk, &written, nullptr) == 0) {
+        if (WriteFile(Win32Handle(m_handle), data, chunk, &written, nullptr) == 0) {
             throw InOutError(ErrorCodeFromSystem(LastError()));
         }
         data += written;
@@ -71,12 +71,12 @@ void NativeFile::Write(const char* data, std::size_t size) {
 
 FileSnapshot NativeFile::Snapshot() const {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(Handle(m_handle), &info) == 0) {
+    if (GetFileInformationByHandle(Win32Handle(m_handle), &info) == 0) {
         throw InOutError(ErrorCodeFromSystem(LastError()));
     }
     FILE_BASIC_INFO basic{};
     const bool changeKnown =
-        GetFileInformationByHandleEx(Handle(m_handle), FileBasicInfo, &basic, sizeof basic) != 0;
+        GetFileInformationByHandleEx(Win32Handle(m_handle), FileBasicInfo, &basic, sizeof basic) != 0;
     const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
     return {{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow)},
             join(info.nFileSizeHigh, info.nFileSizeLow),
@@ -86,7 +86,7 @@ FileSnapshot NativeFile::Snapshot() const {
 }
 
 void NativeFile::Close() {
-    const HANDLE handle = Handle(m_handle);
+    const HANDLE handle = Win32Handle(m_handle);
     m_handle = kClosed;
     if (CloseHandle(handle) == 0) {
         throw InOutError(ErrorCodeFromSystem(LastError()));

@@ -35,6 +35,8 @@ public:
 
 private:
     void StartWriteBack();
+    bool ExchangeIn(NativeFile& original, const FileSnapshot& before, const std::string& backup, bool linked);
+    void RenameIn(const std::string& backup, bool linked);
 
     std::string m_path;
     std::string m_temporary;

@@ -142,16 +142,62 @@ void ReplacementFile::Commit(NativeFile& original, const FileSnapshot& before, c
     if (original.Snapshot() != before || now.error != 0 || now.id != before.id) {
         throw InOutError(InOutError::kFileChanged);
     }
+    // A second name for the original: it becomes the backup once the new content stands
+    // under the file's own name, which keeps the original until then.
+    bool linked = false;
+    if (!backup.empty()) {
+        linked = ::linkat(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_backupOnItsWay.c_str(), 0) == 0;
+        if (!linked && !NoHardLinks(errno)) {
+            throw InOutError(ErrorCodeForPath(errno, backup));
+        }
+    }
+    if (!ExchangeIn(original, before, backup, linked)) {
+        RenameIn(backup, linked);
+    }
+    m_committed = true;
+    SyncFolder(FolderOf(m_path));
+}
 
+// Swaps the new content and the original in one step where the file system can, then looks
+// at the original once more: a program that wrote to it in the moment before the swap gets
+// its file back, with its writes, and the conversion fails.
+bool ReplacementFile::ExchangeIn(NativeFile& original, const FileSnapshot& before, const std::string& backup,
+                                 bool linked) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) != 0) {
+        if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+            return false;
+        }
+        throw InOutError(ErrorCodeForPath(errno, m_path));
+    }
+    // The swap itself changes the original's change time, not its size or modification time.
+    const FileSnapshot after = original.Snapshot();
+    if (after.size != before.size || after.modified != before.modified) {
+        ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE);
+        throw InOutError(InOutError::kFileChanged);
+    }
+    // The temporary name holds the original now; should anything below fail, it stays there.
+    m_committed = true;
+    const char* kept = linked ? m_backupOnItsWay.c_str() : m_temporary.c_str();
+    if (!backup.empty() && ::rename(kept, backup.c_str()) != 0) {
+        throw InOutError(ErrorCodeForPath(errno, backup));
+    }
+    ::unlink(m_temporary.c_str());
+    return true;
+#else
+    (void)original, (void)before, (void)backup, (void)linked;
+    return false;
+#endif
+}
+
+void ReplacementFile::RenameIn(const std::string& backup, bool linked) {
     bool renamedToBackup = false;
     if (!backup.empty()) {
-        // A second name for the original first, then that name over the earlier backup: the
-        // file's own name keeps the original until the new content replaces it.
-        if (::linkat(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_backupOnItsWay.c_str(), 0) == 0) {
+        if (linked) {
             if (::rename(m_backupOnItsWay.c_str(), backup.c_str()) != 0) {
                 throw InOutError(ErrorCodeForPath(errno, backup));
             }
-        } else if (NoHardLinks(errno)) {
+        } else {
             // No hard links here (FAT, some network shares): two renames. Between them the
             // original stands under the backup name and the new content, already on the disk,
             // under its temporary name.
@@ -159,8 +205,6 @@ void ReplacementFile::Commit(NativeFile& original, const FileSnapshot& before, c
                 throw InOutError(ErrorCodeForPath(errno, backup));
             }
             renamedToBackup = true;
-        } else {
-            throw InOutError(ErrorCodeForPath(errno, backup));
         }
     }
     if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
@@ -170,8 +214,6 @@ void ReplacementFile::Commit(NativeFile& original, const FileSnapshot& before, c
         }
         throw InOutError(ErrorCodeForPath(error, m_path));
     }
-    m_committed = true;
-    SyncFolder(FolderOf(m_path));
 }
 
 }  // namespace brelvo

@@ -15,12 +15,25 @@ NativeFile CreateFresh(const std::string& temporary) {
     return NativeFile::CreateNew(temporary);
 }
 
-HANDLE Handle(const NativeFile& file) {
+HANDLE FileHandle(const NativeFile& file) {
     return reinterpret_cast<HANDLE>(file.Handle());
 }
 
 int LastError() {
     return static_cast<int>(GetLastError());
+}
+
+// ReplaceFileW wants full paths: Wine fails relative ones with error 267.
+std::wstring FullPath(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return wide;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    full.resize(length);
+    return full;
 }
 
 }  // namespace
@@ -45,14 +58,14 @@ void ReplacementFile::Write(const char* data, std::size_t size) {
 void ReplacementFile::StartWriteBack() {}
 
 void ReplacementFile::Commit(NativeFile& original, const FileSnapshot& before, const std::string& backup) {
-    if (FlushFileBuffers(Handle(m_file)) == 0) {
+    if (FlushFileBuffers(FileHandle(m_file)) == 0) {
         throw InOutError(LastError());
     }
     m_file.Close();
     // Windows replaces only a file nobody holds open: let go of the original, then make sure
     // nobody wrote to it in between (others could not while it was held).
     original.Close();
-    const std::wstring path = WidePath(m_path);
+    const std::wstring path = FullPath(m_path);
     {
         NativeFile again = NativeFile::OpenForReading(m_path);
         if (again.Snapshot() != before) {
@@ -67,7 +80,7 @@ void ReplacementFile::Commit(NativeFile& original, const FileSnapshot& before, c
     if (readOnly) {
         SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     }
-    const std::wstring backupPath = WidePath(backup);
+    const std::wstring backupPath = backup.empty() ? std::wstring() : FullPath(backup);
     // The original keeps its identity, attributes and security under the backup name; the new
     // file takes them over under the file's own name.
     if (ReplaceFileW(path.c_str(), WidePath(m_temporary).c_str(),
