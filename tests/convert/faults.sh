@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Real file-system faults at each phase of a conversion. After every failure the file's previous
-# content must be byte for byte under its own name or under its backup name, and the error
-# must be reported. Needs root to mount small file systems; exits 77 (skip) without it.
+# Real file-system faults at each phase of a conversion. After every failure the file must be
+# byte for byte what it was, under its own name, with no temporary file left, and the error
+# must be reported; once the fault is gone, the same conversion must succeed. Needs root to
+# mount small file systems; exits 77 (skip) without it.
 set -u
 convert=${1:?path to brelvo-convert}
 if [ "$(id -u)" -ne 0 ]; then
@@ -19,6 +20,7 @@ fi
 umount "$mnt"
 cleanup() {
     mountpoint -q "$mnt" && umount "$mnt"
+    mountpoint -q "$mnt" && fusermount -u "$mnt"
     [ -d "$scratch/locked" ] && chattr -i "$scratch/locked" 2> /dev/null
     rm -rf "$scratch"
 }
@@ -28,9 +30,9 @@ failures=0
 blocks() {  # n blocks of three lines, about 27 bytes each, growing to about 150 converted
     for i in $(seq 1 "$1"); do printf 'mat%d\n\tspc ( 1 1 1 )\n}\n' "$i"; done
 }
-fresh_mount() {
+fresh_mount() {  # [SIZE] [MORE OPTIONS]
     mountpoint -q "$mnt" && umount "$mnt"
-    mount -t tmpfs -o size=1m tmpfs "$mnt"
+    mount -t tmpfs -o "size=${1:-1m}${2:+,$2}" tmpfs "$mnt"
 }
 leave_free() {  # fills the file system until only $1 bytes are free
     local avail
@@ -38,63 +40,123 @@ leave_free() {  # fills the file system until only $1 bytes are free
     [ "$avail" -gt "$1" ] && head -c $((avail - $1)) /dev/zero > "$mnt/filler" 2> /dev/null
     sync
 }
-# expect NAME FILE ORIGINAL MESSAGE: the converter fails with MESSAGE and the content survives.
+# expect NAME FILE MESSAGE [USER]: the converter fails with MESSAGE, the file is as it was.
 expect() {
-    local name=$1 file=$2 original=$3 message=$4 status=0
-    "$convert" "$file" 2> "$scratch/err" || status=$?
-    local err backup="${file%????}.BAK"
+    local name=$1 file=$2 message=$3 status=0
+    cp "$file" "$scratch/before"
+    ${4:+setpriv --reuid="$4" --regid="$4" --clear-groups} "$convert" --keep-backup "$file" 2> "$scratch/err" || status=$?
+    local err
     err=$(cat "$scratch/err")
     if [ $status -ne 1 ]; then
         echo "FAIL $name: exit status $status, expected 1"
     elif [ "$err" != "brelvo-convert: $file: $message" ]; then
         echo "FAIL $name: message '$err'"
-    elif ! cmp -s "$original" "$file" && ! cmp -s "$original" "$backup"; then
-        echo "FAIL $name: the previous content is neither under the name nor in the backup"
+    elif ! cmp -s "$scratch/before" "$file"; then
+        echo "FAIL $name: the file changed"
+    elif [ -e "${file%????}.BAK" ]; then
+        echo "FAIL $name: a backup was made"
+    elif ls -A "$(dirname "$file")" | grep -q brelvo; then
+        echo "FAIL $name: a temporary file is left"
     else
-        echo "ok   $name: '$message', previous content kept"
+        echo "ok   $name: '$message', the file as it was"
         return
     fi
     failures=$((failures + 1))
 }
+# retry NAME FILE: with the fault gone, the conversion succeeds.
+retry() {
+    if "$convert" "$2" 2> "$scratch/err" && grep -q celllookedge "$2"; then
+        echo "ok   $1: converted once the fault was gone"
+    else
+        echo "FAIL $1: the retry failed: $(cat "$scratch/err")"
+        failures=$((failures + 1))
+    fi
+}
 
-# Full before the conversion starts: the move needs no space, the first write fails.
+# Full before the conversion starts: the first write fails.
 fresh_mount
 blocks 300 > "$mnt/full.atr"
-cp "$mnt/full.atr" "$scratch/full.orig"
 leave_free 0
-expect "disk full from the start" "$mnt/full.atr" "$scratch/full.orig" "I/O エラー (112)"
+expect "disk full from the start" "$mnt/full.atr" "I/O エラー (112)"
+rm "$mnt/filler"
+retry "disk full from the start" "$mnt/full.atr"
 
-# Full in the middle of a block: the converted copy outgrows the space beside the backup.
+# Full in the middle of a block: the converted copy outgrows the space beside the original.
 fresh_mount
 blocks 9000 > "$mnt/big.atr"
-cp "$mnt/big.atr" "$scratch/big.orig"
-expect "disk full mid-block" "$mnt/big.atr" "$scratch/big.orig" "I/O エラー (112)"
+expect "disk full mid-block" "$mnt/big.atr" "I/O エラー (112)"
+mount -o remount,size=4m "$mnt"
+retry "disk full mid-block" "$mnt/big.atr"
 
-# Full at the end: the whole output sits in the write buffer until the file is closed.
+# Full at the end: the whole output sits in the write buffer until it is flushed.
 fresh_mount
 blocks 100 > "$mnt/small.atr"
-cp "$mnt/small.atr" "$scratch/small.orig"
 leave_free 8192
-expect "disk full when the file is closed" "$mnt/small.atr" "$scratch/small.orig" "I/O エラー (112)"
+expect "disk full when the file is flushed" "$mnt/small.atr" "I/O エラー (112)"
+rm "$mnt/filler"
+retry "disk full when the file is flushed" "$mnt/small.atr"
 
-# A read-only file system: nothing can be moved or written.
+# No inode left for the new file.
+fresh_mount 1m nr_inodes=3
+blocks 10 > "$mnt/inode.atr"
+while touch "$mnt/f$RANDOM" 2> /dev/null; do :; done
+expect "no free inode" "$mnt/inode.atr" "I/O エラー (112)"
+rm -f "$mnt"/f*
+retry "no free inode" "$mnt/inode.atr"
+
+# A read-only file system: nothing can be written.
 fresh_mount
 blocks 10 > "$mnt/ro.atr"
-cp "$mnt/ro.atr" "$scratch/ro.orig"
 mount -o remount,ro "$mnt"
-expect "read-only file system" "$mnt/ro.atr" "$scratch/ro.orig" "ファイルへのアクセスが拒否されました"
-cmp -s "$scratch/ro.orig" "$mnt/ro.atr" || { echo "FAIL read-only file system: file changed"; failures=$((failures + 1)); }
+expect "read-only file system" "$mnt/ro.atr" "ファイルへのアクセスが拒否されました"
 umount "$mnt"
+
+# A file its user may not read, in a folder the user may write.
+mkdir -m 777 "$scratch/shared"
+blocks 10 > "$scratch/shared/secret.atr"
+chmod 000 "$scratch/shared/secret.atr"
+if command -v setpriv > /dev/null; then
+    expect "unreadable file" "$scratch/shared/secret.atr" "ファイルへのアクセスが拒否されました" 65534
+else
+    echo "skip unreadable file: setpriv is not installed"
+fi
 
 # A folder nothing may be added to or removed from, even by root.
 mkdir "$scratch/locked"
 blocks 10 > "$scratch/locked/a.atr"
-cp "$scratch/locked/a.atr" "$scratch/locked.orig"
 if chattr +i "$scratch/locked" 2> /dev/null; then
-    expect "locked folder" "$scratch/locked/a.atr" "$scratch/locked.orig" "ファイルへのアクセスが拒否されました"
+    expect "locked folder" "$scratch/locked/a.atr" "ファイルへのアクセスが拒否されました"
     chattr -i "$scratch/locked"
 else
     echo "skip locked folder: this file system cannot lock a folder (chattr +i)"
+fi
+
+# FAT keeps no hard links: the backup is made by renames, with the same result. The kernel's
+# driver where it has one, else the FUSE one.
+fat_mount() {
+    mount -o loop "$scratch/fat.img" "$mnt" 2> /dev/null ||
+        { command -v fusefat > /dev/null && fusefat -o rw+ "$scratch/fat.img" "$mnt" > /dev/null 2>&1; }
+}
+if command -v mkfs.vfat > /dev/null; then
+    truncate -s 8M "$scratch/fat.img"
+    mkfs.vfat "$scratch/fat.img" > /dev/null
+    if fat_mount; then
+        blocks 100 > "$mnt/fat.atr"
+        printf 'an earlier backup' > "$mnt/fat.BAK"
+        cp "$mnt/fat.atr" "$scratch/fat.orig"
+        if "$convert" --keep-backup "$mnt/fat.atr" 2> "$scratch/err" && grep -q celllookedge "$mnt/fat.atr" &&
+            cmp -s "$mnt/fat.BAK" "$scratch/fat.orig" && ! ls -A "$mnt" | grep -q brelvo; then
+            echo "ok   FAT without hard links: converted, the backup is the original"
+        else
+            echo "FAIL FAT without hard links: $(cat "$scratch/err")"
+            failures=$((failures + 1))
+        fi
+        umount "$mnt"
+    else
+        echo "skip FAT without hard links: neither the kernel nor FUSE can mount FAT here"
+    fi
+else
+    echo "skip FAT without hard links: dosfstools is not installed"
 fi
 
 [ $failures -eq 0 ]
