@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Printable.h"
 #include "Progress.h"
 
 namespace brelvo {
@@ -11,7 +12,7 @@ void TerminalProgress::ProgressChanged(const Progress& progress) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
     }
-    std::fprintf(m_stream, "\r\033[K%s", text.c_str());
+    std::fprintf(m_stream, "\r\033[K%s", Printable(text).c_str());
     std::fflush(m_stream);
     m_drawn = true;
 }

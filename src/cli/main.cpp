@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -17,6 +19,7 @@
 #include "CommandLine.h"
 #include "ConversionRun.h"
 #include "EdgeOptions.h"
+#include "Printable.h"
 #include "Progress.h"
 #include "ProgressThrottle.h"
 #include "TerminalProgress.h"
@@ -28,20 +31,21 @@ constexpr const char* kUsage =
     "       brelvo-convert --print-options [--preset=N] [--rate=R]\n"
     "\n"
     "Prepares attribute files (.atr) for cel-shaded rendering, in place: every block gets the\n"
-    "edge-shading options, every specular line the fixed low-specular line. Each file is moved\n"
-    "to its backup name (the name less its last four characters, then \".BAK\") and rewritten\n"
-    "under its own name; the backup is deleted afterwards unless --keep-backup is given.\n"
+    "edge-shading options, every specular line the fixed low-specular line. The converted\n"
+    "file is written beside the original and replaces it in one step once it is on the disk,\n"
+    "with the original's permissions; a file another program changes meanwhile is left alone.\n"
     "\n"
     "  --preset=N       shading-band preset 1 to 4 (default 4)\n"
     "  --rate=R         outline rate, a decimal number such as 0.003 or 1e-05 (default 0.003)\n"
-    "  --keep-backup    keep each file's backup\n"
+    "  --keep-backup    keep each file's previous content as its backup: the name less its\n"
+    "                   last four characters, then \".BAK\" (replacing an earlier one)\n"
     "  --print-options  print the option text written after \"celllookedge\", then exit\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "Options may be written as --opt=value or --opt value.\n"
     "\n"
     "Files are converted in order; the first failure stops the run (files before it stay\n"
-    "converted, the failing file's content stays in its backup).\n"
+    "converted, the failing file keeps its content under its own name).\n"
     "Exit status: 0 all files converted, 1 a conversion failed, 2 usage error.\n";
 
 #ifdef _WIN32
@@ -76,12 +80,21 @@ bool StandardErrorIsTerminal() {
 #endif
 
 const char* FailureMessage(const std::exception& failure) {
-    // A line is held whole, so a file of one giant line can exhaust memory; the content is then
-    // safe in the backup.
+    // A line is held whole, so a file of one giant line can exhaust memory; the file is then
+    // left as it was.
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
         return "not enough memory";
     }
     return failure.what();
+}
+
+// Writes text to standard output; a failed write (a full disk, a closed pipe) is an error.
+int Print(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "brelvo-convert: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 int Convert(const brelvo::CommandLine& line, const std::string& edgeOptions) {
@@ -93,7 +106,8 @@ int Convert(const brelvo::CommandLine& line, const std::string& edgeOptions) {
         run.Convert(line.files);
     } catch (const std::exception& failure) {
         terminal.Finish();
-        std::fprintf(stderr, "brelvo-convert: %s: %s\n", run.FailedFile().c_str(), FailureMessage(failure));
+        std::fprintf(stderr, "brelvo-convert: %s: %s\n", brelvo::Printable(run.FailedFile()).c_str(),
+                     FailureMessage(failure));
         return 1;
     }
     terminal.Finish();
@@ -108,23 +122,20 @@ int main(int argc, char** argv) {
     try {
         line = brelvo::CommandLine::Parse(arguments);
     } catch (const brelvo::UsageError& error) {
-        std::fprintf(stderr, "brelvo-convert: %s\nTry 'brelvo-convert --help'.\n", error.what());
+        std::fprintf(stderr, "brelvo-convert: %s\nTry 'brelvo-convert --help'.\n",
+                     brelvo::Printable(error.what()).c_str());
         return 2;
     }
+    const std::string edgeOptions = brelvo::MakeEdgeOptions(line.preset - 1, line.rate);
     switch (line.action) {
         case brelvo::CommandLine::Action::Help:
-            std::fputs(kUsage, stdout);
-            return 0;
+            return Print(kUsage);
         case brelvo::CommandLine::Action::Version:
-            std::printf("brelvo-convert %s\n", BRELVO_VERSION);
-            return 0;
+            return Print(std::string("brelvo-convert ") + BRELVO_VERSION + "\n");
+        case brelvo::CommandLine::Action::PrintOptions:
+            return Print(edgeOptions + "\n");
         default:
             break;
-    }
-    const std::string edgeOptions = brelvo::MakeEdgeOptions(line.preset - 1, line.rate);
-    if (line.action == brelvo::CommandLine::Action::PrintOptions) {
-        std::printf("%s\n", edgeOptions.c_str());
-        return 0;
     }
     return Convert(line, edgeOptions);
 }

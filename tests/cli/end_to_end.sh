@@ -35,7 +35,7 @@ brelvo_convert a.atr b.atr 2> err.txt
 check "converts several files, exit 0" [ $? -eq 0 ]
 check "first file converted byte for byte" [ "$(cat a.atr)" = "$expected" ]
 check "second file converted" [ "$(cat b.atr)" = "$expected" ]
-check "backups deleted" [ ! -e a.BAK ] && [ ! -e b.BAK ]
+check "no backups made" [ ! -e a.BAK ] && [ ! -e b.BAK ]
 check "nothing on standard error when it is no terminal" [ ! -s err.txt ]
 
 brelvo_convert --keep-backup c.atr
@@ -65,6 +65,17 @@ if [ ${#command[@]} -eq 1 ] && [ -z "${BRELVO_SANITIZED:-}" ]; then
     rm -f long.atr
 else
     echo "SKIP a line beyond memory: the converter runs under a sanitizer or an emulator"
+fi
+
+# File names reach a terminal with their control characters escaped.
+brelvo_convert "$(printf 'x\033[2J.atr')" 2> err.txt
+check "control characters in names are escaped" grep -q 'x\\x1B\[2J.atr' err.txt
+if [ -w /dev/full ] && [ ${#command[@]} -eq 1 ]; then
+    for option in --help --version --print-options; do
+        brelvo_convert $option > /dev/full 2> err.txt
+        check "$option to a full disk exits 1" [ $? -eq 1 ]
+    done
+    check "a failed write says so" grep -q 'cannot write to standard output' err.txt
 fi
 
 brelvo_convert --preset=9 a.atr 2> err.txt
