@@ -1,5 +1,6 @@
-// Measures the command-line converter on generated attribute files against cp, its peak memory
-// on a small and a large file and, given the GUI benchmark, the desktop program on the same file.
+// Measures the command-line converter on generated attribute files against the least any safe,
+// durable rewrite costs, its peak memory on a small and a large file, the same for many small
+// files and, given the GUI benchmark, the desktop program on the same file.
 // Usage:
 //   brelvo_bench BRELVO_CONVERT [MEGABYTES] [FOLDER] [BRELVO_GUI_BENCH]
 #include <sys/resource.h>
@@ -90,6 +91,33 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+std::string Listed(const std::vector<double>& values) {
+    std::string text;
+    for (const double value : values) {
+        char number[16];
+        std::snprintf(number, sizeof number, " %.3f", value);
+        text += number;
+    }
+    return text;
+}
+
+// What any safe, durable in-place rewrite costs at least: the file's bytes and padding to the
+// output's size written to a new file, flushed to the disk, renamed over the file.
+std::string FloorCommand(const std::string& file, const std::string& pad, const std::string& temporary) {
+    return "cat '" + file + "' '" + pad + "' > '" + temporary + "' && sync '" + temporary + "' && mv '" +
+           temporary + "' '" + file + "'";
+}
+
+void WritePad(const std::string& path, std::uint64_t bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string zeros(1 << 20, '\0');
+    for (std::uint64_t left = bytes; left > 0;) {
+        const auto n = std::min<std::uint64_t>(left, zeros.size());
+        out.write(zeros.data(), static_cast<std::streamsize>(n));
+        left -= n;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,59 +127,95 @@ int main(int argc, char** argv) {
     }
     const std::string convert = std::filesystem::absolute(argv[1]).string();
     const std::uint64_t megabytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 200;
-    const std::string folder = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
-    const std::string source = folder + "/brelvo-bench-source.atr";
-    const std::string work = folder + "/brelvo-bench-work.atr";
-    const std::string copy = folder + "/brelvo-bench-copy.atr";
-    const std::string small = folder + "/brelvo-bench-small.atr";
-    const std::string spare = folder + "/brelvo-bench-spare.atr";
+    const std::string base = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
+    const std::string folder = base + "/brelvo-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/many");
+    const std::string source = folder + "/source.atr";
+    const std::string work = folder + "/work.atr";
+    const std::string small = folder + "/small.atr";
+    const std::string pad = folder + "/pad";
+    const std::string temporary = folder + "/floor.tmp";
 
     Generate(source, megabytes * 1000 * 1000);
     Generate(small, megabytes * 100 * 1000);
-    const double inputMB = static_cast<double>(std::filesystem::file_size(source)) / 1e6;
+    const auto inputBytes = std::filesystem::file_size(source);
+    std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
+    Run({convert, work});
+    const auto outputBytes = std::filesystem::file_size(work);
+    WritePad(pad, outputBytes - inputBytes);
 
+    // Interleaved, so that both see the disk in the same moods.
     std::vector<double> convertTimes;
-    std::vector<double> copyTimes;
-    std::vector<double> userCopyTimes;
-    std::vector<double> removeTimes;
+    std::vector<double> floorTimes;
     long peakLarge = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
+        // Each run starts with nothing of the previous one's left to write back.
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
+        ::sync();
+        floorTimes.push_back(Run({"/bin/sh", "-c", FloorCommand(work, pad, temporary)}).seconds);
+        std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
+        ::sync();
         const auto converted = Run({convert, work});
         convertTimes.push_back(converted.seconds);
         peakLarge = std::max(peakLarge, converted.peakKilobytes);
-        std::filesystem::remove(copy);
-        copyTimes.push_back(Run({"/bin/cp", work, copy}).seconds);
-        std::filesystem::remove(copy);
-        // cp copies inside the kernel; dd moves the bytes through the program like a converter.
-        userCopyTimes.push_back(
-            Run({"/bin/dd", "if=" + work, "of=" + copy, "bs=256K", "status=none"}).seconds);
-        // Deleting the backup is part of every conversion that keeps none.
-        std::filesystem::copy_file(source, spare, std::filesystem::copy_options::overwrite_existing);
-        removeTimes.push_back(Run({"/bin/rm", spare}).seconds);
     }
-    const double outputMB = static_cast<double>(std::filesystem::file_size(work)) / 1e6;
     const auto smallRun = Run({convert, small});
 
+    // Many small files: 1,000 of 10 KB, converted by one run against the floor for each.
+    constexpr int kFiles = 1000;
+    const std::string one = folder + "/one.atr";
+    Generate(one, 10 * 1000);
+    std::filesystem::copy_file(one, folder + "/one-converted.atr");
+    Run({convert, folder + "/one-converted.atr"});
+    WritePad(pad,
+             std::filesystem::file_size(folder + "/one-converted.atr") - std::filesystem::file_size(one));
+    std::vector<std::string> files;
+    for (int i = 0; i < kFiles; ++i) {
+        files.push_back(folder + "/many/f" + std::to_string(i) + ".atr");
+    }
+    const auto refill = [&] {
+        for (const auto& file : files) {
+            std::filesystem::copy_file(one, file, std::filesystem::copy_options::overwrite_existing);
+        }
+    };
+    std::vector<double> manyConvert;
+    std::vector<double> manyFloor;
+    for (int round = 0; round < 3; ++round) {
+        refill();
+        ::sync();
+        std::string loop =
+            "for f in '" + folder + "'/many/*.atr; do " + FloorCommand("$f", pad, temporary) + "; done";
+        // The shell's quotes around "$f" must stay double: FloorCommand quotes with single ones.
+        for (std::size_t at = loop.find("'$f'"); at != std::string::npos; at = loop.find("'$f'")) {
+            loop.replace(at, 4, "\"$f\"");
+        }
+        manyFloor.push_back(Run({"/bin/sh", "-c", loop}).seconds / kFiles);
+        refill();
+        ::sync();
+        std::vector<std::string> command = {convert};
+        command.insert(command.end(), files.begin(), files.end());
+        manyConvert.push_back(Run(command).seconds / kFiles);
+    }
+
+    const double inputMB = static_cast<double>(inputBytes) / 1e6;
+    const double outputMB = static_cast<double>(outputBytes) / 1e6;
     const double convertSeconds = Median(convertTimes);
-    const double copySeconds = Median(copyTimes);
-    std::printf("input %.0f MB, output %.0f MB, median of 3 runs\n", inputMB, outputMB);
-    std::printf("%-34s %8.3f s %8.0f MB/s\n", "brelvo-convert", convertSeconds, inputMB / convertSeconds);
-    std::printf("%-34s %8.3f s %8.0f MB/s\n", "cp of the output", copySeconds, outputMB / copySeconds);
-    const double userCopySeconds = Median(userCopyTimes);
-    std::printf("%-34s %8.3f s %8.0f MB/s\n", "dd bs=256K of the output", userCopySeconds,
-                outputMB / userCopySeconds);
-    const double removeSeconds = Median(removeTimes);
-    std::printf("%-34s %8.3f s\n", "rm of a file the size of the input", removeSeconds);
-    std::printf("%-34s %8.2f x\n", "convert / cp", convertSeconds / copySeconds);
-    // Writing the output and deleting the backup: what any in-place conversion costs at least.
-    std::printf("%-34s %8.2f x\n", "(cp + rm) / cp", (copySeconds + removeSeconds) / copySeconds);
-    std::printf("%-34s %8.2f x\n", "convert / (cp + rm)", convertSeconds / (copySeconds + removeSeconds));
-    std::printf("%-34s %8.2f x\n", "convert / dd", convertSeconds / userCopySeconds);
-    std::printf("%-34s %8.1f MB\n", ("peak memory, " + std::to_string(megabytes / 10) + " MB input").c_str(),
+    const double floorSeconds = Median(floorTimes);
+    std::printf("input %.0f MB, output %.0f MB, median of 5 interleaved runs\n", inputMB, outputMB);
+    std::printf("%-40s %8.3f s\n", "floor: cat + pad, sync, mv", floorSeconds);
+    std::printf("%-40s %8.3f s %8.0f MB/s\n", "brelvo-convert", convertSeconds, inputMB / convertSeconds);
+    std::printf("%-40s %8.2f x\n", "brelvo-convert / floor", convertSeconds / floorSeconds);
+    std::printf("%-40s %s\n", "  each floor run, s", Listed(floorTimes).c_str());
+    std::printf("%-40s %s\n", "  each conversion, s", Listed(convertTimes).c_str());
+    std::printf("%-40s %8.1f MB\n", ("peak memory, " + std::to_string(megabytes / 10) + " MB input").c_str(),
                 static_cast<double>(smallRun.peakKilobytes) / 1024);
-    std::printf("%-34s %8.1f MB\n", ("peak memory, " + std::to_string(megabytes) + " MB input").c_str(),
+    std::printf("%-40s %8.1f MB\n", ("peak memory, " + std::to_string(megabytes) + " MB input").c_str(),
                 static_cast<double>(peakLarge) / 1024);
+    std::printf("%d files of 10 KB, median of 3 runs, per file:\n", kFiles);
+    std::printf("%-40s %8.2f ms\n", "floor: cat + pad, sync, mv", Median(manyFloor) * 1000);
+    std::printf("%-40s %8.2f ms\n", "brelvo-convert, one run for all", Median(manyConvert) * 1000);
+    std::printf("%-40s %8.2f x\n", "brelvo-convert / floor", Median(manyConvert) / Median(manyFloor));
     if (argc > 4) {
         // The desktop program's run through its real progress window, on the offscreen platform.
         const std::string gui = std::filesystem::absolute(argv[4]).string();
@@ -162,8 +226,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "GUI benchmark failed\n");
         }
     }
-    for (const auto& path : {source, work, copy, small, spare}) {
-        std::filesystem::remove(path);
-    }
+    std::filesystem::remove_all(folder);
     return 0;
 }

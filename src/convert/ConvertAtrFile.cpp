@@ -8,6 +8,13 @@
 
 namespace brelvo {
 
+namespace {
+
+// Large enough that the file's write calls cost little next to converting the lines.
+constexpr std::size_t kWriteBlock = 1 << 20;
+
+}  // namespace
+
 void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
                     Progress& progress, BackupsMade* made) {
     const ConversionTarget target = CheckTarget(path, makeBackup, made);
@@ -16,7 +23,7 @@ void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool 
     ReplacementFile output(path);
     {
         LineReader reader(input);
-        LineWriter writer(output);
+        LineWriter writer(output, kWriteBlock);
         AtrRewriter(edgeOptions, progress).Rewrite(reader, writer, path);
         writer.Flush();
     }

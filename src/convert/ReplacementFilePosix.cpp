@@ -18,8 +18,10 @@ namespace brelvo {
 namespace {
 
 // Hands finished parts of the output to the disk while the conversion goes on, so that little
-// is left to wait for when the file is flushed at the end.
+// is left to wait for when the file is flushed at the end; waiting for the parts before the
+// last few keeps the disk busy without piling up unwritten pages.
 constexpr std::uint64_t kWriteBackChunk = 8 << 20;
+constexpr std::uint64_t kWriteBackLag = 4 * kWriteBackChunk;
 
 int Fd(const NativeFile& file) {
     return static_cast<int>(file.Handle());
@@ -124,6 +126,10 @@ void ReplacementFile::StartWriteBack() {
 #ifdef __linux__
     ::sync_file_range(Fd(m_file), static_cast<off_t>(m_writeBackStarted),
                       static_cast<off_t>(m_written - m_writeBackStarted), SYNC_FILE_RANGE_WRITE);
+    if (m_writeBackStarted > kWriteBackLag) {
+        ::sync_file_range(Fd(m_file), 0, static_cast<off_t>(m_writeBackStarted - kWriteBackLag),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
 #endif
     m_writeBackStarted = m_written;
 }
