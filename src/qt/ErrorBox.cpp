@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "X11Hints.h"
+
 namespace brelvo {
 
 namespace {
@@ -22,6 +24,7 @@ void ErrorBox::Show(QWidget* owner, const QString& text) {
     box.setWindowModality(Qt::ApplicationModal);
     // Above the stay-on-top progress window, which shows where a run failed.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    X11Hints::SkipTaskbar(box);
     box.exec();
 }
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 #include "EditBox.h"
 #include "ErrorBox.h"
@@ -21,6 +23,7 @@
 #include "RadioGroup.h"
 #include "TrackBar.h"
 #include "UriList.h"
+#include "X11Hints.h"
 
 namespace brelvo {
 
@@ -31,6 +34,16 @@ constexpr QSize kClientSize(198, 184);
 // A redraw costs well under a millisecond; 25 a second are plenty to watch and cost the
 // conversion next to nothing.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
+constexpr int kExposeWaitMs = 1000;
+
+bool IsEnter(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+// Enter without Shift, Ctrl or Alt; the keypad's Enter counts as Enter.
+bool IsPlainEnter(const QKeyEvent& event) {
+    return IsEnter(event) && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 // The dropped local files as the bytes of their names.
 std::vector<std::string> DroppedFiles(const QMimeData* data) {
@@ -109,6 +122,21 @@ void MainWindow::BuildControls() {
     setTabOrder(previous, m_trackBar1);
     setTabOrder(m_trackBar1, m_edit1);
     m_button1->setFocus();
+    // A focused push button takes Enter with any modifier itself; only a plain Enter runs.
+    m_button1->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_button1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (IsEnter(key)) {
+            if (event->type() == QEvent::KeyPress && IsPlainEnter(key)) {
+                m_button1->click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::WireEvents() {
@@ -127,7 +155,10 @@ QPoint MainWindow::CenteredOnScreen(const QSize& screen, const QSize& window) {
 void MainWindow::CenterOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
-        move(CenteredOnScreen(screen->geometry().size(), frameGeometry().size()));
+        m_centredAt = CenteredOnScreen(screen->geometry().size(), frameGeometry().size());
+        if (pos() != m_centredAt) {
+            move(m_centredAt);
+        }
     }
 }
 
@@ -141,18 +172,31 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        // A window larger than the screen would be centred off its top or left edge.
-        if (x() < 0 || y() < 0) {
-            move(std::max(x(), 0), std::max(y(), 0));
-        }
+        // Centred at creation on a guessed frame; once the window manager has framed the window,
+        // centre the real one.
+        QMetaObject::invokeMethod(
+            this, [this] { CenterOnRealFrame(); }, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::CenterOnRealFrame() {
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    if (pos() == m_centredAt) {
+        CenterOnScreen();
+    }
+    // A window larger than the screen would be centred off its top or left edge.
+    if (x() < 0 || y() < 0) {
+        move(std::max(x(), 0), std::max(y(), 0));
     }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Enter anywhere in the window clicks RUN, the window's default button, as in a dialog.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier) {
+    if (IsPlainEnter(*event)) {
         m_button1->click();
         return;
     }
@@ -232,8 +276,10 @@ void MainWindow::HideProgressWindow() {
     }
 }
 
+// Minimized rather than unmapped: the window is out of sight while its taskbar entry, the
+// application's only one, stays for the progress window.
 void MainWindow::HideMainWindow() {
-    hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
 }
 
 void MainWindow::ShowMainWindow() {

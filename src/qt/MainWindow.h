@@ -41,6 +41,7 @@ public:
     static QPoint CenteredOnScreen(const QSize& screen, const QSize& window);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -52,6 +53,7 @@ private:
     void BuildControls();
     void WireEvents();
     void CenterOnScreen();
+    void CenterOnRealFrame();
     QWidget* TopWindow();
 
     // DesktopView
@@ -76,6 +78,7 @@ private:
     FormDesign m_design;
     ProgressWindow* m_form2 = nullptr;
     bool m_shown = false;
+    QPoint m_centredAt;
     bool m_closing = false;
 
     QPushButton* m_button1 = nullptr;

@@ -1,12 +1,15 @@
 #include "ProgressWindow.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QWindow>
 
 #include "FormDesign.h"
 #include "SegmentedProgressBar.h"
+#include "X11Hints.h"
 
 namespace brelvo {
 
@@ -24,10 +27,12 @@ QString FirstLine(const std::string& text) {
 
 }  // namespace
 
+// A window of its own rather than a dialog of the main window: window managers minimize a
+// window's dialogs with it, and the main window is minimized while a drop is converted.
 ProgressWindow::ProgressWindow(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                              Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
       m_mainWindow(mainWindow),
       m_design(*this, kDesignTextHeight, kClientSize) {
     setObjectName("Form2");
@@ -49,6 +54,23 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     m_bar->setTextVisible(false);
     m_bar->setGeometry(m_design.Scaled(QRect(16, 48, 361, 17)));
     m_bar->setVisible(false);
+
+    // Above every window while the application is active; another application's windows may
+    // cover it while that one is.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { KeepAbove(state == Qt::ApplicationActive); });
+}
+
+void ProgressWindow::KeepAbove(bool above) {
+    if (!isVisible() || windowHandle() == nullptr) {
+        return;
+    }
+    if (windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint) != above) {
+        windowHandle()->setFlag(Qt::WindowStaysOnTopHint, above);
+    }
+    if (above) {
+        raise();
+    }
 }
 
 QPoint ProgressWindow::CentredOver(const QRect& mainFrame, const QSize& ownFrame) {
@@ -60,18 +82,17 @@ QPoint ProgressWindow::CentredOver(const QRect& mainFrame, const QSize& ownFrame
 
 void ProgressWindow::ShowAndPaint(const Progress& progress) {
     Draw(progress);
-    if (!m_placed && m_mainWindow != nullptr) {
+    const bool first = !m_placed && m_mainWindow != nullptr;
+    if (first) {
         // Until the window is mapped its frame is unknown; the main window's frame is the best guess.
-        const QMargins frame(m_mainWindow->geometry().left() - m_mainWindow->frameGeometry().left(),
-                             m_mainWindow->geometry().top() - m_mainWindow->frameGeometry().top(),
-                             m_mainWindow->frameGeometry().right() - m_mainWindow->geometry().right(),
-                             m_mainWindow->frameGeometry().bottom() - m_mainWindow->geometry().bottom());
-        const QSize ownFrame = size().grownBy(frame);
-        move(CentredOver(m_mainWindow->frameGeometry(), ownFrame));
+        move(CentredOver(m_mainWindow->frameGeometry(), size().grownBy(FrameOf(*m_mainWindow))));
         m_placed = true;
     }
+    X11Hints::SkipTaskbar(*this);
+    // A window the user minimized in an earlier run comes back as it was designed.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    raise();
+    KeepAbove(true);
     activateWindow();
     // Showing is asynchronous under a window manager: let the window reach the screen before the
     // run blocks the event loop, without handling any input meanwhile.
@@ -81,7 +102,30 @@ void ProgressWindow::ShowAndPaint(const Progress& progress) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (first) {
+        // Now the window manager has framed it: centre the real frame.
+        const QPoint centred = CentredOver(m_mainWindow->frameGeometry(), frameGeometry().size());
+        if (pos() != centred) {
+            move(centred);
+        }
+    }
     repaint();
+}
+
+QMargins ProgressWindow::FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+    // Closing it only hides it; while a run draws here, the run ends first.
+    if (m_drawing) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void ProgressWindow::ProgressChanged(const Progress& progress) {
@@ -101,9 +145,14 @@ void ProgressWindow::Draw(const Progress& progress) {
     const ProgressBarModel& bar = progress.Bar();
     m_bar->setValue(bar.Position());
     m_bar->setVisible(bar.Visible());
-    if (isVisible()) {
-        // The run keeps the event loop busy: paint now rather than wait for it.
+    if (isVisible() && !m_drawing) {
+        // The run keeps the event loop busy: paint now rather than wait for it. Then answer the
+        // window system, so that a drop arriving meanwhile is accepted (it is converted after the
+        // run) and the window manager's questions are not left waiting; keys and clicks wait.
+        m_drawing = true;
         repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_drawing = false;
     }
 }
 

@@ -12,8 +12,8 @@ class QProgressBar;
 namespace brelvo {
 
 // The stay-on-top progress window, Form2, shown during a run: the file and block being
-// converted, and the bar. It draws the progress it is handed at once, while a run keeps the
-// event loop busy; a ProgressThrottle in front of it bounds how often.
+// converted, and the bar. It has no taskbar entry of its own. It draws the progress it is handed at once,
+// while a run keeps the event loop busy; a ProgressThrottle in front of it bounds how often.
 class ProgressWindow : public QWidget, public ProgressListener {
     Q_OBJECT
 
@@ -33,14 +33,20 @@ public:
     // Where the window's outer frame goes to stand centred over the main window's outer frame.
     static QPoint CentredOver(const QRect& mainFrame, const QSize& ownFrame);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Draw(const Progress& progress);
+    void KeepAbove(bool above);
+    static QMargins FrameOf(const QWidget& window);
 
     QWidget* m_mainWindow;
     QLabel* m_label;
     QProgressBar* m_bar;
     FormDesign m_design;
     bool m_placed = false;
+    bool m_drawing = false;
 };
 
 }  // namespace brelvo

@@ -298,6 +298,43 @@ private slots:
         QVERIFY(ReadBytes(folder / "temp/_temp.atr").find("rate 0.007 shader") != std::string::npos);
     }
 
+    void onlyAPlainEnterRuns_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("runs");
+        for (const char* focus : {"Button1", "Edit1", "CheckBox1"}) {
+            const QString name = QString::fromLatin1(focus);
+            QTest::newRow(qPrintable(name + " Return")) << name << int(Qt::Key_Return) << 0 << true;
+            QTest::newRow(qPrintable(name + " keypad Enter"))
+                << name << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+            QTest::newRow(qPrintable(name + " Shift+Return"))
+                << name << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+            QTest::newRow(qPrintable(name + " Ctrl+Return"))
+                << name << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+            QTest::newRow(qPrintable(name + " Alt+keypad Enter"))
+                << name << int(Qt::Key_Enter) << int(Qt::AltModifier | Qt::KeypadModifier) << false;
+        }
+    }
+    void onlyAPlainEnterRuns() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, runs);
+        test::TempFolder folder;
+        std::filesystem::create_directory(folder / "temp");
+        WriteBytes(folder / "temp/_temp.atr", kBlock);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(folder.path()));
+        auto* target = form1->findChild<QWidget*>(focus);
+        QVERIFY(target != nullptr);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QDir::setCurrent(previous);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(ReadBytes(folder / "temp/_temp.atr").find("celllookedge") != std::string::npos, runs);
+    }
+
     void runWithoutTheWorkingFileShowsTheError() {
         test::TempFolder folder;
         const QString previous = QDir::currentPath();

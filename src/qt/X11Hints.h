@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+namespace brelvo {
+
+// What the program asks of an X11 window manager beyond what Qt has words for. Elsewhere (the
+// offscreen platform, Wayland, macOS) it does nothing.
+class X11Hints {
+public:
+    // Keeps a window out of taskbars and pagers: the application's one entry is the main
+    // window's. The window manager forgets it when the window is hidden; ask before each showing.
+    static void SkipTaskbar(QWidget& window);
+};
+
+}  // namespace brelvo
