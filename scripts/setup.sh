@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config clang-format libgtest-dev qt6-base-dev libgl-dev libxcb1-dev fonts-ipafont-gothic
           e2fsprogs dosfstools fusefat
-          xvfb xauth xdotool x11-utils openbox desktop-file-utils appstream dpkg-dev file locales)
+          xvfb xauth xdotool x11-utils openbox imagemagick desktop-file-utils appstream dpkg-dev file locales)
 
 "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${packages[@]}"
 # A locale whose decimal separator is a comma, for the test that rates are written with a point.

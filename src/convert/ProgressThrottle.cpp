@@ -2,8 +2,15 @@
 
 namespace brelvo {
 
+namespace {
+
+// How far the number of changes between two looks at the clock varies.
+constexpr int kCheckSpread = 5;
+
+}  // namespace
+
 void ProgressThrottle::CheckClock(const Progress& progress) {
-    m_changes = 0;
+    m_changes = -(m_clockChecks++ % kCheckSpread);
     const auto now = Clock::now();
     if (now - m_passed >= m_interval) {
         m_passed = now;

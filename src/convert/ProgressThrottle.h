@@ -9,7 +9,9 @@ namespace brelvo {
 // Passes progress on to a listener that draws, at most once per interval, so that a file of
 // millions of lines costs the drawing next to nothing. What it passes on is the state at that
 // moment, whatever change brought it (a step inside a block as much as a new block), so a long
-// run shows the bar moving. Settled points always pass.
+// run shows the bar moving. The clock is looked at every so many changes, a number that varies
+// so that blocks of one length are not always caught at the same point (between two blocks,
+// where the bar is hidden). Settled points always pass.
 class ProgressThrottle : public ProgressListener {
 public:
     using Clock = std::chrono::steady_clock;
@@ -34,6 +36,7 @@ private:
     Clock::duration m_interval;
     int m_changesPerClockCheck;
     int m_changes = 0;
+    int m_clockChecks = 0;
     Clock::time_point m_passed;
 };
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include "X11Hints.h"
+
 namespace brelvo {
 
 const QString OpenDialog::kTitle = QStringLiteral("ATRファイルを開く");
@@ -27,6 +29,7 @@ void OpenDialog::Configure(QFileDialog& dialog) const {
 std::optional<std::vector<std::string>> OpenDialog::Choose(QWidget* parent) {
     QFileDialog dialog(parent);
     Configure(dialog);
+    X11Hints::SkipTaskbar(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -62,13 +62,8 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
 }
 
 void ProgressWindow::KeepAbove(bool above) {
-    if (!isVisible() || windowHandle() == nullptr) {
-        return;
-    }
-    if (windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint) != above) {
-        windowHandle()->setFlag(Qt::WindowStaysOnTopHint, above);
-    }
-    if (above) {
+    X11Hints::KeepAbove(*this, above);
+    if (above && isVisible()) {
         raise();
     }
 }

@@ -55,13 +55,13 @@ void AddToStateProperty(xcb_connection_t* connection, xcb_window_t window, xcb_a
 
 // A mapped window's state belongs to the window manager: ask it.
 void AskForStates(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t first,
-                  xcb_atom_t second) {
+                  xcb_atom_t second, bool add = true) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
     event.type = property;
-    event.data.data32[0] = 1;  // add
+    event.data.data32[0] = add ? 1 : 0;
     event.data.data32[1] = first;
     event.data.data32[2] = second;
     event.data.data32[3] = 1;  // from an application
@@ -70,12 +70,17 @@ void AskForStates(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t 
                    reinterpret_cast<const char*>(&event));
 }
 
+// The X connection, or nothing where the program does not talk to an X server.
+xcb_connection_t* Connection() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers too, without a connection.
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
 void X11Hints::SkipTaskbar(QWidget& window) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers too, without a connection.
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = Connection();
     if (connection == nullptr) {
         return;
     }
@@ -91,9 +96,21 @@ void X11Hints::SkipTaskbar(QWidget& window) {
     xcb_flush(connection);
 }
 
+void X11Hints::KeepAbove(QWidget& window, bool above) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.isVisible()) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    AskForStates(connection, id, Atom(connection, "_NET_WM_STATE"), Atom(connection, "_NET_WM_STATE_ABOVE"),
+                 Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP"), above);
+    xcb_flush(connection);
+}
+
 #else
 
 void X11Hints::SkipTaskbar(QWidget&) {}
+void X11Hints::KeepAbove(QWidget&, bool) {}
 
 #endif
 

@@ -11,6 +11,9 @@ public:
     // Keeps a window out of taskbars and pagers: the application's one entry is the main
     // window's. The window manager forgets it when the window is hidden; ask before each showing.
     static void SkipTaskbar(QWidget& window);
+    // Puts a shown stay-on-top window into the window manager's layer above normal windows, or
+    // back among them, without Qt remaking the window. Qt asks for above again when it shows it.
+    static void KeepAbove(QWidget& window, bool above);
 };
 
 }  // namespace brelvo

@@ -18,29 +18,34 @@ struct Drawing : ProgressListener {
     void ProgressSettled(const Progress&) override { ++settled; }
 };
 
-// Blocks of three lines, as most attribute files have: the bar is shown, steps three times and
-// is hidden again. What gets drawn must be taken where it stands, mostly inside a block.
+// Blocks of three lines, as many attribute files have: the bar is shown, steps three times and
+// is hidden again, eight changes a block. What gets drawn must be taken where it stands, also
+// inside a block: a block length that divides the number of changes between two looks at the
+// clock must not catch every block at the same point.
 TEST(ProgressThrottleTest, DrawsTheBarWhereItStandsInsideShortBlocks) {
-    Drawing drawing;
-    ProgressThrottle throttle(drawing, ProgressThrottle::Clock::duration::zero(), 3);
-    Progress progress(&throttle);
-    for (int block = 0; block < 100; ++block) {
-        progress.SetStatusText("f : n\r\n");
-        progress.SetStep(10);
-        progress.SetPosition(0);
-        progress.SetBarVisible(true);
-        for (int line = 0; line < 3; ++line) {
-            progress.StepIt();
+    for (const int changesPerClockCheck : {3, 8, 16}) {
+        Drawing drawing;
+        ProgressThrottle throttle(drawing, ProgressThrottle::Clock::duration::zero(), changesPerClockCheck);
+        Progress progress(&throttle);
+        for (int block = 0; block < 1000; ++block) {
+            progress.SetStatusText("f : n\r\n");
+            progress.SetStep(10);
+            progress.SetPosition(0);
+            progress.SetBarVisible(true);
+            for (int line = 0; line < 3; ++line) {
+                progress.StepIt();
+            }
+            progress.SetBarVisible(false);
         }
-        progress.SetBarVisible(false);
+        int filled = 0;
+        for (std::size_t i = 0; i < drawing.drawn.size(); ++i) {
+            filled += drawing.visible[i] && drawing.drawn[i] > 0;
+        }
+        // Three of a block's eight points show a filled bar.
+        EXPECT_GE(filled * 5, static_cast<int>(drawing.drawn.size())) << changesPerClockCheck;
+        EXPECT_GE(drawing.drawn.size(), static_cast<std::size_t>(8000 / (changesPerClockCheck + 4)))
+            << changesPerClockCheck;
     }
-    // Eight changes a block, one drawn in three: three of every eight draws fall on a step.
-    ASSERT_EQ(drawing.drawn.size(), 266u);
-    int filled = 0;
-    for (std::size_t i = 0; i < drawing.drawn.size(); ++i) {
-        filled += drawing.visible[i] && drawing.drawn[i] > 0;
-    }
-    EXPECT_GE(filled, 99);
 }
 
 TEST(ProgressThrottleTest, PassesAtMostOncePerIntervalButEverySettledPoint) {
