@@ -23,6 +23,7 @@
 #include "RadioGroup.h"
 #include "TrackBar.h"
 #include "UriList.h"
+#include "WindowPlacement.h"
 #include "X11Hints.h"
 
 namespace brelvo {
@@ -148,14 +149,13 @@ void MainWindow::WireEvents() {
     m_edit1->onChange = [this] { m_presenter.Edit1Change(); };
 }
 
-QPoint MainWindow::CenteredOnScreen(const QSize& screen, const QSize& window) {
-    return {screen.width() / 2 - window.width() / 2, screen.height() / 2 - window.height() / 2};
-}
-
 void MainWindow::CenterOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
-        m_centredAt = CenteredOnScreen(screen->geometry().size(), frameGeometry().size());
+        const auto centred =
+            WindowPlacement::CenteredOnScreen(screen->geometry().width(), screen->geometry().height(),
+                                              frameGeometry().width(), frameGeometry().height());
+        m_centredAt = QPoint(centred.x, centred.y);
         if (pos() != m_centredAt) {
             move(m_centredAt);
         }
@@ -188,9 +188,9 @@ void MainWindow::CenterOnRealFrame() {
     if (pos() == m_centredAt) {
         CenterOnScreen();
     }
-    // A window larger than the screen would be centred off its top or left edge.
-    if (x() < 0 || y() < 0) {
-        move(std::max(x(), 0), std::max(y(), 0));
+    const auto onScreen = WindowPlacement::OnScreen({x(), y()});
+    if (onScreen != WindowPlacement::Point{x(), y()}) {
+        move(onScreen.x, onScreen.y);
     }
 }
 

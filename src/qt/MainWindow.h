@@ -36,10 +36,6 @@ public:
     // Replaces the open dialog, for tests.
     void SetOpenDialog(std::unique_ptr<OpenDialog> dialog) { m_openDialog = std::move(dialog); }
 
-    // Where a window of the given outer size stands centred on a screen of the given size:
-    // each half is truncated separately, as the window has always been placed.
-    static QPoint CenteredOnScreen(const QSize& screen, const QSize& window);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,6 +9,7 @@
 
 #include "FormDesign.h"
 #include "SegmentedProgressBar.h"
+#include "WindowPlacement.h"
 #include "X11Hints.h"
 
 namespace brelvo {
@@ -18,6 +19,14 @@ namespace {
 constexpr int kDesignTextHeight = 13;
 constexpr QSize kClientSize(392, 83);
 constexpr int kExposeWaitMs = 1000;
+
+// Where a window with the given outer frame size stands centred over the main window's frame.
+QPoint CentredOver(const QRect& mainFrame, const QSize& ownFrame) {
+    const auto place = WindowPlacement::CentredOver(
+        {mainFrame.left(), mainFrame.top(), mainFrame.width(), mainFrame.height()}, ownFrame.width(),
+        ownFrame.height());
+    return {place.x, place.y};
+}
 
 // The label shows one line: whatever follows a line break is not shown.
 QString FirstLine(const std::string& text) {
@@ -66,13 +75,6 @@ void ProgressWindow::KeepAbove(bool above) {
     if (above && isVisible()) {
         raise();
     }
-}
-
-QPoint ProgressWindow::CentredOver(const QRect& mainFrame, const QSize& ownFrame) {
-    // Each coordinate truncates toward zero, then a negative one becomes 0.
-    const int left = mainFrame.left() + (mainFrame.width() - ownFrame.width()) / 2;
-    const int top = mainFrame.top() + (mainFrame.height() - ownFrame.height()) / 2;
-    return {std::max(left, 0), std::max(top, 0)};
 }
 
 void ProgressWindow::ShowAndPaint(const Progress& progress) {

@@ -30,9 +30,6 @@ public:
     QLabel* label() const { return m_label; }
     QProgressBar* progressBar() const { return m_bar; }
 
-    // Where the window's outer frame goes to stand centred over the main window's outer frame.
-    static QPoint CentredOver(const QRect& mainFrame, const QSize& ownFrame);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -147,12 +147,6 @@ private slots:
         QCOMPARE(other.pos(), QPoint(0, 0));
     }
 
-    void centringArithmetic() {
-        QCOMPARE(MainWindow::CenteredOnScreen(QSize(1024, 768), QSize(204, 211)), QPoint(410, 279));
-        QCOMPARE(MainWindow::CenteredOnScreen(QSize(1023, 767), QSize(203, 211)), QPoint(410, 278));
-        QCOMPARE(MainWindow::CenteredOnScreen(QSize(100, 100), QSize(301, 120)), QPoint(-100, -10));
-    }
-
     void rateControlsFollowTheirRules() {
         // Typing 1 then 5 into an empty box with the track bar at 3.
         clearEdit();

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "ProgressWindow.h"
+#include "WindowPlacement.h"
 
 using brelvo::Progress;
 using brelvo::ProgressWindow;
@@ -32,23 +33,6 @@ private slots:
         QVERIFY(qAbs(form2.height() - 83 * scale) <= 1.0);
     }
 
-    void centresOverTheMainWindowWithTruncatedHalves_data() {
-        QTest::addColumn<QRect>("main");
-        QTest::addColumn<QSize>("own");
-        QTest::addColumn<QPoint>("expected");
-        QTest::newRow("even") << QRect(100, 100, 300, 200) << QSize(100, 50) << QPoint(200, 175);
-        QTest::newRow("odd halves") << QRect(410, 279, 204, 211) << QSize(398, 108) << QPoint(313, 330);
-        QTest::newRow("negative truncates toward zero, then 0")
-            << QRect(0, 0, 204, 211) << QSize(398, 108) << QPoint(0, 51);
-        QTest::newRow("off the left edge") << QRect(-50, 10, 100, 100) << QSize(60, 20) << QPoint(0, 50);
-    }
-    void centresOverTheMainWindowWithTruncatedHalves() {
-        QFETCH(QRect, main);
-        QFETCH(QSize, own);
-        QFETCH(QPoint, expected);
-        QCOMPARE(ProgressWindow::CentredOver(main, own), expected);
-    }
-
     void firstShowingCentresLaterShowingsKeepThePlace() {
         Progress progress;
         QWidget main;
@@ -59,7 +43,11 @@ private slots:
         form2.ShowAndPaint(progress);
         QVERIFY(form2.isVisible());
         const QPoint first = form2.pos();
-        QCOMPARE(first, ProgressWindow::CentredOver(main.frameGeometry(), form2.frameGeometry().size()));
+        const QRect frame = main.frameGeometry();
+        const auto centred = brelvo::WindowPlacement::CentredOver(
+            {frame.left(), frame.top(), frame.width(), frame.height()}, form2.frameGeometry().width(),
+            form2.frameGeometry().height());
+        QCOMPARE(first, QPoint(centred.x, centred.y));
         form2.hide();
         main.move(10, 10);
         form2.ShowAndPaint(progress);

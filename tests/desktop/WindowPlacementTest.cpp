@@ -1,0 +1,47 @@
+#include "WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+namespace brelvo {
+namespace {
+
+using Point = WindowPlacement::Point;
+
+TEST(WindowPlacementTest, MainWindowCentredWithEachHalfTruncated) {
+    struct Case {
+        int screenWidth, screenHeight, width, height;
+        Point expected;
+    };
+    const Case cases[] = {
+        {1024, 768, 204, 211, {410, 279}},  // not 278: the halves are taken separately
+        {1023, 767, 203, 211, {410, 278}},
+        {100, 100, 301, 120, {-100, -10}},  // larger than the screen: brought back at showing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowPlacement::CenteredOnScreen(c.screenWidth, c.screenHeight, c.width, c.height),
+                  c.expected)
+            << c.width << " x " << c.height;
+    }
+    EXPECT_EQ(WindowPlacement::OnScreen({-100, -10}), (Point{0, 0}));
+    EXPECT_EQ(WindowPlacement::OnScreen({-3, 7}), (Point{0, 7}));
+}
+
+TEST(WindowPlacementTest, ProgressWindowCentredOverTheMainWindow) {
+    struct Case {
+        WindowPlacement::Rect main;
+        int width, height;
+        Point expected;
+    };
+    const Case cases[] = {
+        {{100, 100, 300, 200}, 100, 50, {200, 175}},
+        {{410, 279, 204, 211}, 398, 108, {313, 330}},  // odd halves
+        {{0, 0, 204, 211}, 398, 108, {0, 51}},         // -97 truncates toward zero, then 0
+        {{-50, 10, 100, 100}, 60, 20, {0, 50}},        // main window off the left edge
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowPlacement::CentredOver(c.main, c.width, c.height), c.expected) << c.main.left;
+    }
+}
+
+}  // namespace
+}  // namespace brelvo
