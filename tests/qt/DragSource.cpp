@@ -19,10 +19,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent*) override {
-        auto* data = new QMimeData;
-        data->setUrls(m_urls);
+        auto* mime = new QMimeData;
+        mime->setUrls(m_urls);
         auto* drag = new QDrag(this);
-        drag->setMimeData(data);
+        drag->setMimeData(mime);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::printf("%s\n", action == Qt::IgnoreAction ? "drop ignored" : "drop accepted");
         std::fflush(stdout);
