@@ -1,0 +1,75 @@
+#include "DesignScale.h"
+
+#include <cmath>
+
+namespace brelvo {
+
+namespace {
+
+// The designed face first; it is optional on Windows outside Japan, where every Windows 10 and
+// 11 has the other two.
+constexpr const wchar_t* kFaces[] = {L"ＭＳ Ｐゴシック", L"Yu Gothic UI", L"Meiryo UI"};
+
+int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FaceExists(const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+HFONT DesignFont(int pixels) {
+    const wchar_t* face = kFaces[0];
+    for (const wchar_t* candidate : kFaces) {
+        if (FaceExists(candidate)) {
+            face = candidate;
+            break;
+        }
+    }
+    LOGFONTW font{};
+    font.lfHeight = -pixels;  // character height, as designed
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = face == kFaces[0] ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return CreateFontIndirectW(&font);
+}
+
+}  // namespace
+
+DesignScale::DesignScale(HWND window, int designTextHeight) {
+    m_dpi = GetDpiForWindow(window);
+    if (m_dpi == 0) {
+        m_dpi = USER_DEFAULT_SCREEN_DPI;
+    }
+    m_font = DesignFont(Scaled(designTextHeight));
+}
+
+DesignScale::~DesignScale() {
+    DeleteObject(m_font);
+}
+
+int DesignScale::Scaled(int designPixels) const {
+    return static_cast<int>(std::lround(designPixels * static_cast<double>(m_dpi) / USER_DEFAULT_SCREEN_DPI));
+}
+
+RECT DesignScale::Scaled(int left, int top, int width, int height) const {
+    return {Scaled(left), Scaled(top), Scaled(left) + Scaled(width), Scaled(top) + Scaled(height)};
+}
+
+SIZE DesignScale::OuterSize(HWND window, int clientWidth, int clientHeight) const {
+    RECT outer{0, 0, Scaled(clientWidth), Scaled(clientHeight)};
+    AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), m_dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+}  // namespace brelvo

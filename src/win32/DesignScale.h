@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+namespace brelvo {
+
+// A window's design in pixels for a text height at 96 dots per inch, made real: the design's
+// font for the monitor's DPI, and the design's rectangles scaled with it.
+class DesignScale {
+public:
+    DesignScale(HWND window, int designTextHeight);
+    ~DesignScale();
+    DesignScale(const DesignScale&) = delete;
+    DesignScale& operator=(const DesignScale&) = delete;
+
+    HFONT Font() const { return m_font; }
+    int Scaled(int designPixels) const;
+    RECT Scaled(int left, int top, int width, int height) const;
+    // The outer size of a window whose client area has the design's size.
+    SIZE OuterSize(HWND window, int clientWidth, int clientHeight) const;
+
+private:
+    HFONT m_font = nullptr;
+    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+};
+
+}  // namespace brelvo

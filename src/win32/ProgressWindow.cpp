@@ -1,0 +1,186 @@
+#include "ProgressWindow.h"
+
+#include <commctrl.h>
+
+#include "WidePath.h"
+#include "WindowPlacement.h"
+
+namespace brelvo {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"BrelvoForm2";
+constexpr wchar_t kOwnerClassName[] = L"BrelvoForm2Owner";
+constexpr int kDesignTextHeight = 13;
+constexpr int kClientWidth = 392;
+constexpr int kClientHeight = 83;
+
+void RegisterClasses(HINSTANCE instance) {
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof(WNDCLASSEXW);
+    form.lpfnWndProc = DefWindowProcW;
+    form.hInstance = instance;
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    form.lpszClassName = kClassName;
+    RegisterClassExW(&form);
+    WNDCLASSEXW owner{};
+    owner.cbSize = sizeof(WNDCLASSEXW);
+    owner.lpfnWndProc = DefWindowProcW;
+    owner.hInstance = instance;
+    owner.lpszClassName = kOwnerClassName;
+    RegisterClassExW(&owner);
+}
+
+// The label shows one line: whatever follows a line break is not shown.
+std::wstring FirstLine(const std::string& text) {
+    return WidePath(text.substr(0, text.find_first_of("\r\n")));
+}
+
+RECT FrameOf(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return frame;
+}
+
+}  // namespace
+
+ProgressWindow::ProgressWindow(HINSTANCE instance, HWND mainWindow) : m_mainWindow(mainWindow) {
+    RegisterClasses(instance);
+    // Never shown: owning the progress window keeps it off the taskbar without tying it to the
+    // main window, which is minimized while dropped files are converted.
+    m_owner =
+        CreateWindowExW(0, kOwnerClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    m_window =
+        CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, L"atrファイル変換中！",
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, m_owner, nullptr, instance, nullptr);
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    m_design = std::make_unique<DesignScale>(m_window, kDesignTextHeight);
+    const SIZE outer = m_design->OuterSize(m_window, kClientWidth, kClientHeight);
+    SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    m_text = L"Labl1";
+    m_label = CreateWindowExW(0, L"STATIC", m_text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                              m_design->Scaled(16), m_design->Scaled(10), 0, 0, m_window, nullptr, instance,
+                              nullptr);
+    SendMessageW(m_label, WM_SETFONT, reinterpret_cast<WPARAM>(m_design->Font()), FALSE);
+    SizeLabel();
+    const RECT bar = m_design->Scaled(16, 48, 361, 17);
+    m_bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, bar.left, bar.top, bar.right - bar.left,
+                            bar.bottom - bar.top, m_window, nullptr, instance, nullptr);
+    SendMessageW(m_bar, PBM_SETRANGE32, 0, 100);
+}
+
+ProgressWindow::~ProgressWindow() {
+    DestroyWindow(m_window);
+    DestroyWindow(m_owner);
+}
+
+LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_CLOSE:
+            // Closing it only hides it; while a run draws here, the run ends first.
+            if (self != nullptr && !self->m_drawing) {
+                self->Hide();
+            }
+            return 0;
+        case WM_ACTIVATEAPP:
+            if (self != nullptr) {
+                self->KeepAbove(wParam != FALSE);
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void ProgressWindow::ShowAndPaint(const Progress& progress) {
+    Draw(progress);
+    if (!m_placed) {
+        const RECT main = FrameOf(m_mainWindow);
+        const RECT own = FrameOf(m_window);
+        const auto place = WindowPlacement::CentredOver(
+            {main.left, main.top, main.right - main.left, main.bottom - main.top}, own.right - own.left,
+            own.bottom - own.top);
+        SetWindowPos(m_window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_placed = true;
+    }
+    ShowWindow(m_window, IsIconic(m_window) ? SW_RESTORE : SW_SHOW);
+    KeepAbove(true);
+    SetForegroundWindow(m_window);
+    UpdateWindow(m_window);
+}
+
+void ProgressWindow::Hide() {
+    ShowWindow(m_window, SW_HIDE);
+}
+
+void ProgressWindow::KeepAbove(bool above) {
+    if (above) {
+        SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
+    // Among the normal windows, just below the one another program activated.
+    SetWindowPos(m_window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND active = GetForegroundWindow();
+    if (active != nullptr && active != m_window) {
+        SetWindowPos(m_window, active, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void ProgressWindow::ProgressChanged(const Progress& progress) {
+    Draw(progress);
+}
+
+void ProgressWindow::ProgressSettled(const Progress& progress) {
+    Draw(progress);
+}
+
+void ProgressWindow::SizeLabel() {
+    // The whole text in the label's font plus four borders each way; the window does not grow.
+    HDC dc = GetDC(m_label);
+    const HGDIOBJ previous = SelectObject(dc, m_design->Font());
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, m_text.c_str(), static_cast<int>(m_text.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(m_label, dc);
+    SetWindowPos(m_label, nullptr, 0, 0, extent.cx + 4 * GetSystemMetrics(SM_CXBORDER),
+                 extent.cy + 4 * GetSystemMetrics(SM_CYBORDER), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ProgressWindow::Draw(const Progress& progress) {
+    std::wstring text = FirstLine(progress.StatusText());
+    if (text != m_text) {
+        m_text = std::move(text);
+        SetWindowTextW(m_label, m_text.c_str());
+        SizeLabel();
+    }
+    const ProgressBarModel& bar = progress.Bar();
+    SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(bar.Position()), 0);
+    ShowWindow(m_bar, bar.Visible() ? SW_SHOWNA : SW_HIDE);
+    if (!Visible() || m_drawing) {
+        return;
+    }
+    // The run keeps the message loop waiting: paint now. Then take what the system sent or
+    // posted meanwhile (a drop is converted after the run), leaving keys and clicks for later.
+    m_drawing = true;
+    UpdateWindow(m_window);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0,
+                        PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        DispatchMessageW(&message);
+    }
+    m_drawing = false;
+}
+
+}  // namespace brelvo
