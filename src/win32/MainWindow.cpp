@@ -122,12 +122,13 @@ void MainWindow::BuildControls() {
     const wchar_t* items[] = {L"1", L"2", L"3", L"4"};
     constexpr int kItemWidth = (153 - 16) / 4;
     for (int i = 0; i < 4; ++i) {
-        // The first item starts the group: the arrow keys move within it, Tab lands on the selected one.
-        const DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        // The first item starts the group, in which the arrow keys move.
+        const DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0);
         m_radioItems[i] = Control(L"BUTTON", items[i], style, kRadioItem1 + i,
                                   d.Scaled(23 + 8 + i * kItemWidth, 36 + 16, kItemWidth, 17), m_window);
     }
     SendMessageW(m_radioItems[3], BM_SETCHECK, BST_CHECKED, 0);
+    LetTabReachOnlyTheSelectedItem();
     Control(L"BUTTON", L"輪郭線の太さ", BS_GROUPBOX | WS_GROUP, 0, d.Scaled(22, 80, 154, 52), m_window);
     // Inside the group box as designed, but children of the window, so that their
     // notifications reach it.
@@ -146,6 +147,15 @@ void MainWindow::BuildControls() {
     SetWindowPos(m_edit1, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     SendMessageW(m_edit1, EM_SETLIMITTEXT, 3, 0);
     SetFocus(m_button1);
+}
+
+void MainWindow::LetTabReachOnlyTheSelectedItem() {
+    for (HWND item : m_radioItems) {
+        const LONG_PTR style = GetWindowLongPtrW(item, GWL_STYLE);
+        const bool selected = SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        SetWindowLongPtrW(item, GWL_STYLE,
+                          selected ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    }
 }
 
 void MainWindow::CenterOnScreen() {
@@ -206,6 +216,17 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case WM_ACTIVATE:
+            // As a dialog does: the control that had the focus gets it back, RUN the first time.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(m_window, focus)) {
+                    m_focus = focus;
+                }
+            } else if (HIWORD(wParam) == 0) {
+                SetFocus(m_focus != nullptr ? m_focus : m_button1);
+            }
+            return 0;
         case WM_ACTIVATEAPP:
             if (m_form2 != nullptr && m_form2->Visible()) {
                 m_form2->KeepAbove(wParam != FALSE);
@@ -247,6 +268,7 @@ void MainWindow::OnCommand(int id, int code) {
     } else if (id == kCheckBox2) {
         m_presenter.CheckBox2Click();
     } else if (id >= kRadioItem1 && id < kRadioItem1 + 4) {
+        LetTabReachOnlyTheSelectedItem();
         m_presenter.RadioGroup1Click();
     }
 }

@@ -38,6 +38,7 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildControls();
     HWND Control(const wchar_t* className, const wchar_t* text, DWORD style, int id, RECT place, HWND parent);
+    void LetTabReachOnlyTheSelectedItem();
     void CenterOnScreen();
     void OnCommand(int id, int code);
     void OnDropFiles(HDROP drop);
@@ -71,9 +72,10 @@ private:
     HWND m_radioItems[4] = {};
     HWND m_trackBar1 = nullptr;
     HWND m_edit1 = nullptr;
+    HWND m_focus = nullptr;
     bool m_assigning = false;
     bool m_closing = false;
-    std::wstring m_lastChosen = L"*.atr";
+    std::wstring m_lastChosen = L"_temp.atr";
 };
 
 }  // namespace brelvo
