@@ -186,7 +186,10 @@ else
     echo "SKIP drops: no drag source given"
 fi
 
-if [ -n "$shots" ]; then import -window root "$shots/win32-main.png"; fi
+if [ -n "$shots" ]; then
+    sleep 1  # Wine paints a window a moment after it is mapped
+    import -window root "$shots/win32-main.png"
+fi
 xdotool windowactivate --sync "$main" key alt+F4
 check "Alt+F4 ends the program" stop_when_ended
 wait "$brelvo_pid"
