@@ -71,6 +71,16 @@ is_above() {
     lower=$(stack_index "$2")
     [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
 }
+# What a taskbar shows for the program: its managed windows that do not ask to be skipped.
+taskbar_entries() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //' | tr -d ','); do
+        xprop -id "$id" WM_CLASS | grep -q '"brelvo.exe"' || continue
+        xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+        xprop -id "$id" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'
+    done
+}
+taskbar_is() { [ "$(taskbar_entries | tr '\n' '|')" = "$1|" ]; }
 is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
 has() { grep -q "$2" "$1" 2> /dev/null; }
 drag_to() {
@@ -119,6 +129,7 @@ main=$(main_window)
 [ -n "$main" ] || { echo "FAIL the main window did not appear"; exit 1; }
 ok "the main window appeared after $((SECONDS - start)) s"
 sleep 1
+check "one taskbar entry, Brelvo" taskbar_is Brelvo
 
 # Preset "1" and thickness 7 through real keys: Tab to the selected preset, arrows to "1",
 # Tab over the track bar to the box, the text replaced; then Enter in the box runs.
@@ -177,6 +188,10 @@ if [ -n "$source" ]; then
     else
         form2=$(wait_for_window 'atrファイル変換中！')
         check "the error box stands above the progress window" is_above "$box" "$form2"
+        check "while the box is open the taskbar shows one entry, Brelvo" taskbar_is Brelvo
+        read -r _ functions decorations _ <<< "$(xprop -id "$form2" _MOTIF_WM_HINTS | sed 's/.*= //' | tr -d ',')"
+        check "the progress window asks for a frame without minimize and maximize" \
+            test $((functions & 0x18)) -eq 0 -a $((decorations & 0x60)) -eq 0
         if [ -n "$shots" ]; then import -window root "$shots/win32-error-box.png"; fi
         xdotool windowactivate --sync "$box" key Return
         check "after the box the main window comes back" eventually is_viewable "$main"
