@@ -19,6 +19,7 @@
 #include "EditBox.h"
 #include "ErrorBox.h"
 #include "FormDesign.h"
+#include "FormLayout.h"
 #include "ProgressWindow.h"
 #include "RadioGroup.h"
 #include "TrackBar.h"
@@ -30,8 +31,12 @@ namespace brelvo {
 
 namespace {
 
-constexpr int kDesignTextHeight = 12;
-constexpr QSize kClientSize(198, 184);
+using Design = FormLayout::Form1;
+
+QRect Designed(const FormLayout::Rect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
 // A redraw costs well under a millisecond; 25 a second are plenty to watch and cost the
 // conversion next to nothing.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
@@ -72,7 +77,7 @@ MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      m_design(*this, kDesignTextHeight, kClientSize) {
+      m_design(*this, Design::kTextHeight, QSize(Design::kClientWidth, Design::kClientHeight)) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Brelvo"));
     BuildControls();
@@ -88,30 +93,30 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildControls() {
     m_button1 = new QPushButton(QStringLiteral("RUN"), this);
     m_button1->setObjectName("Button1");
-    m_button1->setGeometry(m_design.Scaled(QRect(50, 140, 97, 41)));
+    m_button1->setGeometry(m_design.Scaled(Designed(Design::kButton1)));
     m_button1->setDefault(true);
 
     m_checkBox1 = new QCheckBox(QStringLiteral("BAKUP作成"), this);
     m_checkBox1->setObjectName("CheckBox1");
-    m_checkBox1->setGeometry(m_design.Scaled(QRect(50, 0, 89, 17)));
+    m_checkBox1->setGeometry(m_design.Scaled(Designed(Design::kCheckBox1)));
 
     m_checkBox2 = new QCheckBox(QStringLiteral("ファイルを指定"), this);
     m_checkBox2->setObjectName("CheckBox2");
-    m_checkBox2->setGeometry(m_design.Scaled(QRect(50, 16, 99, 17)));
+    m_checkBox2->setGeometry(m_design.Scaled(Designed(Design::kCheckBox2)));
 
     m_radioGroup1 = new RadioGroup(QStringLiteral("セルアニメ調"), {"1", "2", "3", "4"}, 3, this);
     m_radioGroup1->setObjectName("RadioGroup1");
-    m_radioGroup1->setGeometry(m_design.Scaled(QRect(23, 36, 153, 41)));
+    m_radioGroup1->setGeometry(m_design.Scaled(Designed(Design::kRadioGroup1)));
 
     m_groupBox1 = new QGroupBox(QStringLiteral("輪郭線の太さ"), this);
     m_groupBox1->setObjectName("GroupBox1");
-    m_groupBox1->setGeometry(m_design.Scaled(QRect(22, 80, 154, 52)));
+    m_groupBox1->setGeometry(m_design.Scaled(Designed(Design::kGroupBox1)));
 
     m_trackBar1 = new TrackBar(m_groupBox1);
-    m_trackBar1->setGeometry(m_design.Scaled(QRect(8, 13, 105, 36)));
+    m_trackBar1->setGeometry(m_design.Scaled(Designed(Design::kTrackBar1)));
 
     m_edit1 = new EditBox(m_groupBox1);
-    m_edit1->setGeometry(m_design.Scaled(QRect(116, 18, 26, 20)));
+    m_edit1->setGeometry(m_design.Scaled(Designed(Design::kEdit1)));
 
     setTabOrder(m_button1, m_checkBox1);
     setTabOrder(m_checkBox1, m_checkBox2);

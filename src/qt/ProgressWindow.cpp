@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "FormDesign.h"
+#include "FormLayout.h"
 #include "SegmentedProgressBar.h"
 #include "WindowPlacement.h"
 #include "X11Hints.h"
@@ -16,8 +17,7 @@ namespace brelvo {
 
 namespace {
 
-constexpr int kDesignTextHeight = 13;
-constexpr QSize kClientSize(392, 83);
+using Design = FormLayout::Form2;
 constexpr int kExposeWaitMs = 1000;
 
 // Where a window with the given outer frame size stands centred over the main window's frame.
@@ -43,7 +43,7 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       m_mainWindow(mainWindow),
-      m_design(*this, kDesignTextHeight, kClientSize) {
+      m_design(*this, Design::kTextHeight, QSize(Design::kClientWidth, Design::kClientHeight)) {
     setObjectName("Form2");
     setWindowTitle(QStringLiteral("atrファイル変換中！"));
     // Closing it only hides it: it is not the main window.
@@ -53,7 +53,7 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     m_label->setObjectName("Label1");
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(false);
-    m_label->move(m_design.Scaled(16), m_design.Scaled(10));
+    m_label->move(m_design.Scaled(Design::kLabel1Left), m_design.Scaled(Design::kLabel1Top));
     m_label->adjustSize();
 
     m_bar = new SegmentedProgressBar(this);
@@ -61,7 +61,8 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
-    m_bar->setGeometry(m_design.Scaled(QRect(16, 48, 361, 17)));
+    const auto& bar = Design::kProgressBar1;
+    m_bar->setGeometry(m_design.Scaled(QRect(bar.left, bar.top, bar.width, bar.height)));
     m_bar->setVisible(false);
 
     // Above every window while the application is active; another application's windows may

@@ -61,8 +61,13 @@ int DesignScale::Scaled(int designPixels) const {
     return static_cast<int>(std::lround(designPixels * static_cast<double>(m_dpi) / USER_DEFAULT_SCREEN_DPI));
 }
 
-RECT DesignScale::Scaled(int left, int top, int width, int height) const {
-    return {Scaled(left), Scaled(top), Scaled(left) + Scaled(width), Scaled(top) + Scaled(height)};
+RECT DesignScale::Scaled(const FormLayout::Rect& rect) const {
+    return {Scaled(rect.left), Scaled(rect.top), Scaled(rect.left) + Scaled(rect.width),
+            Scaled(rect.top) + Scaled(rect.height)};
+}
+
+RECT DesignScale::Scaled(const FormLayout::Rect& outer, const FormLayout::Rect& inner) const {
+    return Scaled({outer.left + inner.left, outer.top + inner.top, inner.width, inner.height});
 }
 
 SIZE DesignScale::OuterSize(HWND window, int clientWidth, int clientHeight) const {

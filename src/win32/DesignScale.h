@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "FormLayout.h"
+
 namespace brelvo {
 
 // A window's design in pixels for a text height at 96 dots per inch, made real: the design's
@@ -15,7 +17,9 @@ public:
 
     HFONT Font() const { return m_font; }
     int Scaled(int designPixels) const;
-    RECT Scaled(int left, int top, int width, int height) const;
+    RECT Scaled(const FormLayout::Rect& rect) const;
+    // A rectangle inside another, placed relative to the outer one's inside.
+    RECT Scaled(const FormLayout::Rect& outer, const FormLayout::Rect& inner) const;
     // The outer size of a window whose client area has the design's size.
     SIZE OuterSize(HWND window, int clientWidth, int clientHeight) const;
 

@@ -15,9 +15,7 @@ namespace brelvo {
 namespace {
 
 constexpr wchar_t kClassName[] = L"BrelvoForm1";
-constexpr int kDesignTextHeight = 12;
-constexpr int kClientWidth = 198;
-constexpr int kClientHeight = 184;
+using Design = FormLayout::Form1;
 // A redraw costs well under a millisecond; 25 a second are plenty to watch and cost the
 // conversion next to nothing.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
@@ -82,8 +80,8 @@ MainWindow::MainWindow(HINSTANCE instance) : m_instance(instance) {
     m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"Brelvo",
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
                                CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
-    m_design = std::make_unique<DesignScale>(m_window, kDesignTextHeight);
-    const SIZE outer = m_design->OuterSize(m_window, kClientWidth, kClientHeight);
+    m_design = std::make_unique<DesignScale>(m_window, Design::kTextHeight);
+    const SIZE outer = m_design->OuterSize(m_window, Design::kClientWidth, Design::kClientHeight);
     SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The start values are set before any event is handled: loading raises nothing.
     m_assigning = true;
@@ -112,37 +110,40 @@ HWND MainWindow::Control(const wchar_t* className, const wchar_t* text, DWORD st
 void MainWindow::BuildControls() {
     const DesignScale& d = *m_design;
     // In tab order: RUN, the check boxes, the presets, the track bar, the box.
-    m_button1 = Control(L"BUTTON", L"RUN", BS_DEFPUSHBUTTON | WS_TABSTOP, kButton1, d.Scaled(50, 140, 97, 41),
-                        m_window);
+    m_button1 = Control(L"BUTTON", L"RUN", BS_DEFPUSHBUTTON | WS_TABSTOP, kButton1,
+                        d.Scaled(Design::kButton1), m_window);
     m_checkBox1 = Control(L"BUTTON", L"BAKUP作成", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBox1,
-                          d.Scaled(50, 0, 89, 17), m_window);
+                          d.Scaled(Design::kCheckBox1), m_window);
     m_checkBox2 = Control(L"BUTTON", L"ファイルを指定", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBox2,
-                          d.Scaled(50, 16, 99, 17), m_window);
-    Control(L"BUTTON", L"セルアニメ調", BS_GROUPBOX, 0, d.Scaled(23, 36, 153, 41), m_window);
+                          d.Scaled(Design::kCheckBox2), m_window);
+    const auto& group = Design::kRadioGroup1;
+    Control(L"BUTTON", L"セルアニメ調", BS_GROUPBOX, 0, d.Scaled(group), m_window);
     const wchar_t* items[] = {L"1", L"2", L"3", L"4"};
-    constexpr int kItemWidth = (153 - 16) / 4;
+    // Four columns inside the group's frame, below its caption.
+    const int itemWidth = (group.width - 16) / 4;
     for (int i = 0; i < 4; ++i) {
         // The first item starts the group, in which the arrow keys move.
         const DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0);
         m_radioItems[i] = Control(L"BUTTON", items[i], style, kRadioItem1 + i,
-                                  d.Scaled(23 + 8 + i * kItemWidth, 36 + 16, kItemWidth, 17), m_window);
+                                  d.Scaled(group, {8 + i * itemWidth, 16, itemWidth, 17}), m_window);
     }
     SendMessageW(m_radioItems[3], BM_SETCHECK, BST_CHECKED, 0);
     LetTabReachOnlyTheSelectedItem();
-    Control(L"BUTTON", L"輪郭線の太さ", BS_GROUPBOX | WS_GROUP, 0, d.Scaled(22, 80, 154, 52), m_window);
+    Control(L"BUTTON", L"輪郭線の太さ", BS_GROUPBOX | WS_GROUP, 0, d.Scaled(Design::kGroupBox1), m_window);
     // Inside the group box as designed, but children of the window, so that their
     // notifications reach it.
     m_trackBar1 =
         Control(TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP,
-                kTrackBar1, d.Scaled(22 + 8, 80 + 13, 105, 36), m_window);
+                kTrackBar1, d.Scaled(Design::kGroupBox1, Design::kTrackBar1), m_window);
     SendMessageW(m_trackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(0, 10));
     SendMessageW(m_trackBar1, TBM_SETTICFREQ, 1, 0);
     SendMessageW(m_trackBar1, TBM_SETLINESIZE, 0, 1);
     SendMessageW(m_trackBar1, TBM_SETPAGESIZE, 0, 2);
-    SendMessageW(m_trackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(d.Scaled(15)), 0);
+    SendMessageW(m_trackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(d.Scaled(Design::kTrackBarThumbLength)),
+                 0);
     SendMessageW(m_trackBar1, TBM_SETPOS, TRUE, 3);
-    m_edit1 = Control(L"EDIT", L"3", ES_AUTOHSCROLL | WS_TABSTOP, kEdit1, d.Scaled(22 + 116, 80 + 18, 26, 20),
-                      m_window);
+    m_edit1 = Control(L"EDIT", L"3", ES_AUTOHSCROLL | WS_TABSTOP, kEdit1,
+                      d.Scaled(Design::kGroupBox1, Design::kEdit1), m_window);
     SetWindowLongPtrW(m_edit1, GWL_EXSTYLE, GetWindowLongPtrW(m_edit1, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
     SetWindowPos(m_edit1, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     SendMessageW(m_edit1, EM_SETLIMITTEXT, 3, 0);

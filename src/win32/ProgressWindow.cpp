@@ -11,9 +11,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"BrelvoForm2";
 constexpr wchar_t kOwnerClassName[] = L"BrelvoForm2Owner";
-constexpr int kDesignTextHeight = 13;
-constexpr int kClientWidth = 392;
-constexpr int kClientHeight = 83;
+using Design = FormLayout::Form2;
 
 void RegisterClasses(HINSTANCE instance) {
     WNDCLASSEXW form{};
@@ -56,17 +54,17 @@ ProgressWindow::ProgressWindow(HINSTANCE instance, HWND mainWindow) : m_mainWind
                         WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, m_owner, nullptr, instance, nullptr);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
-    m_design = std::make_unique<DesignScale>(m_window, kDesignTextHeight);
-    const SIZE outer = m_design->OuterSize(m_window, kClientWidth, kClientHeight);
+    m_design = std::make_unique<DesignScale>(m_window, Design::kTextHeight);
+    const SIZE outer = m_design->OuterSize(m_window, Design::kClientWidth, Design::kClientHeight);
     SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     m_text = L"Labl1";
     m_label = CreateWindowExW(0, L"STATIC", m_text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                              m_design->Scaled(16), m_design->Scaled(10), 0, 0, m_window, nullptr, instance,
-                              nullptr);
+                              m_design->Scaled(Design::kLabel1Left), m_design->Scaled(Design::kLabel1Top), 0,
+                              0, m_window, nullptr, instance, nullptr);
     SendMessageW(m_label, WM_SETFONT, reinterpret_cast<WPARAM>(m_design->Font()), FALSE);
     SizeLabel();
-    const RECT bar = m_design->Scaled(16, 48, 361, 17);
+    const RECT bar = m_design->Scaled(Design::kProgressBar1);
     m_bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, bar.left, bar.top, bar.right - bar.left,
                             bar.bottom - bar.top, m_window, nullptr, instance, nullptr);
     SendMessageW(m_bar, PBM_SETRANGE32, 0, 100);
@@ -126,12 +124,13 @@ void ProgressWindow::KeepAbove(bool above) {
         SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     }
-    // Among the normal windows, just below the one another program activated.
+    // Among the normal windows, just below the one another program activated; where that window
+    // is unknown (Wine with a program that is not a Windows one), below all of them.
     SetWindowPos(m_window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND active = GetForegroundWindow();
-    if (active != nullptr && active != m_window) {
-        SetWindowPos(m_window, active, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    const bool known = active != nullptr && active != GetDesktopWindow() && active != m_window;
+    SetWindowPos(m_window, known ? active : HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void ProgressWindow::ProgressChanged(const Progress& progress) {
@@ -171,6 +170,9 @@ void ProgressWindow::Draw(const Progress& progress) {
     // posted meanwhile (a drop is converted after the run), leaving keys and clicks for later.
     m_drawing = true;
     UpdateWindow(m_window);
+    // Lets the system look at its queues first (Wine turns the X server's events into messages
+    // only then), without waiting.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0,
                         PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT)) {

@@ -81,6 +81,11 @@ taskbar_entries() {
     done
 }
 taskbar_is() { [ "$(taskbar_entries | tr '\n' '|')" = "$1|" ]; }
+# The main window's client area on the screen: X and Y.
+client_origin() {
+    X=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $NF}')
+    Y=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
+}
 is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
 has() { grep -q "$2" "$1" 2> /dev/null; }
 drag_to() {
@@ -93,6 +98,30 @@ drag_to() {
     done
     sleep 0.5
     xdotool mouseup 1
+}
+# The share of strongly coloured pixels in a window: the bar's filled part, on grey.
+colour_share() {
+    import -window "$1" "$work/shot.png" 2> /dev/null &&
+        convert "$work/shot.png" -colorspace HSL -channel G -separate +channel -threshold 50% -format '%[fx:mean]' info:
+}
+# Slows the program down to about a thirteenth of its speed, so that a run lasts long enough to
+# act during it; between its pauses it answers the window system as usual.
+throttle_start() {
+    local pid
+    pid=$(pgrep -x brelvo.exe | head -n 1)
+    (while kill -STOP "$pid" 2> /dev/null; do
+        sleep 0.12
+        kill -CONT "$pid" 2> /dev/null
+        sleep 0.01
+    done) &
+    throttle_pid=$!
+    throttled_pid=$pid
+    pids+=("$throttle_pid")
+}
+throttle_stop() {
+    kill "$throttle_pid" 2> /dev/null
+    wait "$throttle_pid" 2> /dev/null
+    kill -CONT "$throttled_pid" 2> /dev/null
 }
 start_brelvo() {
     (cd "$work/files" && LANG=ja_JP.UTF-8 "$wine" "$exe" > /dev/null 2>&1) &
@@ -166,11 +195,65 @@ if [ -n "$source" ]; then
     "$source" "$work/files/c.ATR" "$work/files/d.txt" "$work/files/e.atr" > "$work/source.out" 2>&1 &
     pids+=($!)
     sleep 2
-    eval "$(xdotool getwindowgeometry --shell "$main")"
+    client_origin
     drag_to $((X + 30)) $((Y + 100))
     check "a drop of .ATR, .txt and .atr converts the two .atr" eventually sh -c 'grep -q celllookedge c.ATR && grep -q celllookedge e.atr'
     check "the dropped .txt is left alone" eval '! converted d.txt'
     check "the main window is back after the drop run" eventually is_viewable "$main"
+    # A long run through RUN: the bar, a drop made meanwhile, and another program's window.
+    for _ in $(seq 1 4000); do printf '%s' "$block"; done > chunk
+    for _ in $(seq 1 3000); do cat chunk; done > temp/_temp.atr
+    rm chunk
+    printf '%s' "$block" > late.atr
+    "$source" "$work/files/late.atr" > "$work/source3.out" 2>&1 &
+    third=$!
+    pids+=("$third")
+    sleep 2
+    third_window=$(xdotool search --onlyvisible --pid "$third" --name '^drag source$' 2> /dev/null | head -n 1)
+    # ファイルを指定, still ticked from the dialog's run, unticked with a click on its box.
+    xdotool windowactivate --sync "$main"
+    client_origin
+    xdotool mousemove --sync $((X + 56)) $((Y + 24)) click 1
+    sleep 0.3
+    throttle_start
+    xdotool key Return
+    form2=$(wait_for_window 'atrファイル変換中！')
+    if [ -z "$form2" ]; then
+        fail "the progress window appeared for a long run"
+    else
+        drag_to $((X + 30)) $((Y + 8))
+        check "a drop made during a run is accepted" eventually grep -q 'drop accepted' "$work/source3.out"
+        best=0
+        for _ in $(seq 1 8); do
+            share=$(colour_share "$form2")
+            best=$(awk -v a="${share:-0}" -v b="$best" 'BEGIN { print (a > b) ? a : b }')
+            sleep 0.2
+        done
+        check "the bar shows progress during a run of ordinary blocks" awk -v s="$best" 'BEGIN { exit !(s > 0.005) }'
+        # Another program activated: the progress window gives up its place above every window.
+        # Wine leaves where it then stands among the others to the window manager; on Windows
+        # it goes just below the other program's window.
+        keeps_above() { xprop -id "$form2" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+        back_on_top() { keeps_above && is_above "$form2" "$third_window"; }
+        # From the program's own window, so that the activation surely changes hands.
+        xdotool windowactivate --sync "$main"
+        sleep 1
+        xdotool windowactivate --sync "$third_window"
+        check "while another program is active the progress window is not kept above" \
+            eventually eval '! keeps_above'
+        xdotool windowactivate --sync "$main"
+        check "the progress window is on top again when the program is active" eventually back_on_top
+        if converted temp/_temp.atr; then
+            fail "the run lasted until the checks were done (make the file larger)"
+        fi
+    fi
+    for _ in $(seq 1 600); do
+        converted temp/_temp.atr && break
+        sleep 0.1
+    done
+    throttle_stop
+    check "the long run converted its file" converted temp/_temp.atr
+    check "the file dropped during the run is converted after it" eventually converted late.atr
     # A drop of a file that is gone: the box above the progress window, then the end steps.
     "$source" "$work/files/missing.atr" > "$work/source2.out" 2>&1 &
     second=$!
@@ -206,9 +289,13 @@ if [ -n "$shots" ]; then
     import -window root "$shots/win32-main.png"
 fi
 xdotool windowactivate --sync "$main" key alt+F4
-check "Alt+F4 ends the program" stop_when_ended
-wait "$brelvo_pid"
-check "with status 0" test $? -eq 0
+if stop_when_ended; then
+    ok "Alt+F4 ends the program"
+    wait "$brelvo_pid"
+    check "with status 0" test $? -eq 0
+else
+    fail "Alt+F4 ends the program"
+fi
 
 # 144 dots per inch: the windows half as large again, drawn with the larger font.
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f > /dev/null 2>&1
