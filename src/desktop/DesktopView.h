@@ -27,6 +27,8 @@ public:
     // on the screen and fully drawn.
     virtual void ShowProgressWindow() = 0;
     virtual void HideProgressWindow() = 0;
+    // Takes the main window out of sight for a run of dropped files; the program's one taskbar
+    // entry stays while the progress window is shown.
     virtual void HideMainWindow() = 0;
     // Shows the main window again, not minimized, and brings it to the front.
     virtual void ShowMainWindow() = 0;
