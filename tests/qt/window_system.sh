@@ -22,8 +22,8 @@ fi
 brelvo=$(realpath "$1")
 source=$(realpath "$2")
 shots=${3:-}
+helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 SECONDS=0
-failures=0
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -33,90 +33,9 @@ cleanup() {
 trap cleanup EXIT
 cd "$work" || exit 1
 
-ok() { echo "ok   $1 ($SECONDS s)"; }
-fail() { echo "FAIL $1"; failures=$((failures + 1)); }
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then ok "$what"; else fail "$what"; fi
-}
-# Waits up to five seconds for a command to succeed.
-eventually() {
-    for _ in $(seq 1 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1; }
-wait_for_window() {
-    local id=""
-    for _ in $(seq 1 100); do
-        id=$(window_named "$1")
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
-}
-hex() { printf '0x%x' "$1"; }
-# Position of a window in the window manager's stacking order, bottom first.
-stack_index() {
-    xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep -n -x "$(hex "$1")" | cut -d: -f1
-}
-is_above() {  # is_above UPPER LOWER
-    local upper lower
-    upper=$(stack_index "$1")
-    lower=$(stack_index "$2")
-    [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
-}
-# What a taskbar shows for the program: its managed windows that do not ask to be skipped.
-taskbar_entries() {
-    local id
-    for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //' | tr -d ','); do
-        xprop -id "$id" _NET_WM_PID | grep -q "= $brelvo_pid\$" || continue
-        xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
-        xprop -id "$id" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'
-    done
-}
-taskbar_is() { [ "$(taskbar_entries | tr '\n' '|')" = "$1|" ]; }
-is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
-is_gone() { ! is_viewable "$1"; }
+source "$helpers"
+is_program_window() { xprop -id "$1" _NET_WM_PID | grep -q "= $brelvo_pid\$"; }
 is_converted() { grep -q celllookedge "$1"; }
-# Slows the program down to about a thirteenth of its speed, so that a run lasts long enough to act
-# during it; between its pauses it answers the window system as usual.
-throttle_start() {
-    (while kill -STOP "$brelvo_pid" 2> /dev/null; do
-        sleep 0.12
-        kill -CONT "$brelvo_pid" 2> /dev/null
-        sleep 0.01
-    done) &
-    throttle_pid=$!
-    pids+=("$throttle_pid")
-}
-throttle_stop() {
-    kill "$throttle_pid" 2> /dev/null
-    wait "$throttle_pid" 2> /dev/null
-    kill -CONT "$brelvo_pid"
-}
-# The share of strongly coloured pixels in a window: the bar's filled segments, on grey.
-colour_share() {
-    import -window "$1" "$work/shot.png" 2> /dev/null &&
-        convert "$work/shot.png" -colorspace HSL -channel G -separate +channel -threshold 50% -format '%[fx:mean]' info:
-}
-# Drags the files the source offers from the source window to a point on the screen, in the
-# small steps a hand makes.
-drag_to() {
-    xdotool mousemove --sync 80 60 mousedown 1
-    sleep 0.3
-    local i
-    for i in $(seq 1 20); do
-        xdotool mousemove --sync $((80 + ($1 - 80) * i / 20)) $((60 + ($2 - 60) * i / 20))
-        sleep 0.05
-    done
-    sleep 0.5
-    xdotool mouseup 1
-}
 
 block=$'mat\r\n\tdif ( 1 1 1 )\r\n\tspc ( 1 1 1 )\r\n\tamb ( 0 0 0 )\r\n\topt ( smooth 1 )\r\n}\r\n'
 mkdir temp
@@ -167,7 +86,7 @@ check "a plain Enter runs" eventually is_converted temp/_temp.atr
 
 # A long run through RUN: the progress window's frame, bar, stacking, and a drop made meanwhile.
 cp big.atr temp/_temp.atr
-throttle_start
+throttle_start "$brelvo_pid"
 xdotool windowactivate --sync "$main" key Return
 form2=$(wait_for_window 'atrファイル変換中！')
 if [ -z "$form2" ]; then

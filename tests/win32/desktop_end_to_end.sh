@@ -22,8 +22,8 @@ fi
 exe=$(realpath "$1")
 source=${2:+$(realpath "$2")}
 shots=${3:-}
+helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 SECONDS=0
-failures=0
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 wine=/usr/lib/wine/wine64
@@ -35,94 +35,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ok() { echo "ok   $1 ($SECONDS s)"; }
-fail() { echo "FAIL $1"; failures=$((failures + 1)); }
-check() {
-    local what=$1
-    shift
-    if "$@"; then ok "$what"; else fail "$what"; fi
-}
-eventually() {
-    for _ in $(seq 1 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-wait_for_window() {  # title, then xdotool search options
-    local title=$1 id=""
-    shift
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --onlyvisible "$@" --name "^$title\$" 2> /dev/null | head -n 1)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
-}
+source "$helpers"
+is_program_window() { xprop -id "$1" WM_CLASS | grep -q '"brelvo.exe"'; }
 # Wine's top-level windows under openbox: the X window carrying the title.
 main_window() { wait_for_window Brelvo; }
-hex() { printf '0x%x' "$1"; }
-stack_index() {
-    xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep -n -x "$(hex "$1")" | cut -d: -f1
-}
-is_above() {
-    local upper lower
-    upper=$(stack_index "$1")
-    lower=$(stack_index "$2")
-    [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
-}
-# What a taskbar shows for the program: its managed windows that do not ask to be skipped.
-taskbar_entries() {
-    local id
-    for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //' | tr -d ','); do
-        xprop -id "$id" WM_CLASS | grep -q '"brelvo.exe"' || continue
-        xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
-        xprop -id "$id" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'
-    done
-}
-taskbar_is() { [ "$(taskbar_entries | tr '\n' '|')" = "$1|" ]; }
 # The main window's client area on the screen: X and Y.
 client_origin() {
     X=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $NF}')
     Y=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
 }
-is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
 has() { grep -q "$2" "$1" 2> /dev/null; }
-drag_to() {
-    xdotool mousemove --sync 80 60 mousedown 1
-    sleep 0.3
-    local i
-    for i in $(seq 1 20); do
-        xdotool mousemove --sync $((80 + ($1 - 80) * i / 20)) $((60 + ($2 - 60) * i / 20))
-        sleep 0.05
-    done
-    sleep 0.5
-    xdotool mouseup 1
-}
-# The share of strongly coloured pixels in a window: the bar's filled part, on grey.
-colour_share() {
-    import -window "$1" "$work/shot.png" 2> /dev/null &&
-        convert "$work/shot.png" -colorspace HSL -channel G -separate +channel -threshold 50% -format '%[fx:mean]' info:
-}
-# Slows the program down to about a thirteenth of its speed, so that a run lasts long enough to
-# act during it; between its pauses it answers the window system as usual.
-throttle_start() {
-    local pid
-    pid=$(pgrep -x brelvo.exe | head -n 1)
-    (while kill -STOP "$pid" 2> /dev/null; do
-        sleep 0.12
-        kill -CONT "$pid" 2> /dev/null
-        sleep 0.01
-    done) &
-    throttle_pid=$!
-    throttled_pid=$pid
-    pids+=("$throttle_pid")
-}
-throttle_stop() {
-    kill "$throttle_pid" 2> /dev/null
-    wait "$throttle_pid" 2> /dev/null
-    kill -CONT "$throttled_pid" 2> /dev/null
-}
 start_brelvo() {
     (cd "$work/files" && LANG=ja_JP.UTF-8 "$wine" "$exe" > /dev/null 2>&1) &
     brelvo_pid=$!
@@ -215,7 +137,7 @@ if [ -n "$source" ]; then
     client_origin
     xdotool mousemove --sync $((X + 56)) $((Y + 24)) click 1
     sleep 0.3
-    throttle_start
+    throttle_start "$(pgrep -x brelvo.exe | head -n 1)"
     xdotool key Return
     form2=$(wait_for_window 'atrファイル変換中！')
     if [ -z "$form2" ]; then
