@@ -45,11 +45,7 @@ HFONT DesignFont(int pixels) {
 
 }  // namespace
 
-DesignScale::DesignScale(HWND window, int designTextHeight) {
-    m_dpi = GetDpiForWindow(window);
-    if (m_dpi == 0) {
-        m_dpi = USER_DEFAULT_SCREEN_DPI;
-    }
+DesignScale::DesignScale(UINT dpi, int designTextHeight) : m_dpi(dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI) {
     m_font = DesignFont(Scaled(designTextHeight));
 }
 

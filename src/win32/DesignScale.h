@@ -10,7 +10,7 @@ namespace brelvo {
 // font for the monitor's DPI, and the design's rectangles scaled with it.
 class DesignScale {
 public:
-    DesignScale(HWND window, int designTextHeight);
+    DesignScale(UINT dpi, int designTextHeight);
     ~DesignScale();
     DesignScale(const DesignScale&) = delete;
     DesignScale& operator=(const DesignScale&) = delete;

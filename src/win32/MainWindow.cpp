@@ -80,12 +80,13 @@ MainWindow::MainWindow(HINSTANCE instance) : m_instance(instance) {
     m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"Brelvo",
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
                                CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
-    m_design = std::make_unique<DesignScale>(m_window, Design::kTextHeight);
+    m_design = std::make_unique<DesignScale>(GetDpiForWindow(m_window), Design::kTextHeight);
     const SIZE outer = m_design->OuterSize(m_window, Design::kClientWidth, Design::kClientHeight);
     SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The start values are set before any event is handled: loading raises nothing.
     m_assigning = true;
     BuildControls();
+    LayOut();
     m_assigning = false;
     DragAcceptFiles(m_window, TRUE);
     CenterOnScreen();
@@ -98,52 +99,62 @@ MainWindow::~MainWindow() {
     }
 }
 
-HWND MainWindow::Control(const wchar_t* className, const wchar_t* text, DWORD style, int id, RECT place,
-                         HWND parent) {
-    HWND control = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-                                   place.right - place.left, place.bottom - place.top, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_design->Font()), FALSE);
-    return control;
+HWND MainWindow::Control(const wchar_t* className, const wchar_t* text, DWORD style, int id) {
+    return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
 }
 
-void MainWindow::BuildControls() {
+// Places the controls and gives them the font for the window's DPI: at creation, and again when
+// the window moves to a monitor with another scale.
+void MainWindow::LayOut() {
     const DesignScale& d = *m_design;
-    // In tab order: RUN, the check boxes, the presets, the track bar, the box.
-    m_button1 = Control(L"BUTTON", L"RUN", BS_DEFPUSHBUTTON | WS_TABSTOP, kButton1,
-                        d.Scaled(Design::kButton1), m_window);
-    m_checkBox1 = Control(L"BUTTON", L"BAKUP作成", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBox1,
-                          d.Scaled(Design::kCheckBox1), m_window);
-    m_checkBox2 = Control(L"BUTTON", L"ファイルを指定", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBox2,
-                          d.Scaled(Design::kCheckBox2), m_window);
+    const auto place = [&d](HWND control, RECT rect) {
+        SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(d.Font()), TRUE);
+    };
+    place(m_button1, d.Scaled(Design::kButton1));
+    place(m_checkBox1, d.Scaled(Design::kCheckBox1));
+    place(m_checkBox2, d.Scaled(Design::kCheckBox2));
     const auto& group = Design::kRadioGroup1;
-    Control(L"BUTTON", L"セルアニメ調", BS_GROUPBOX, 0, d.Scaled(group), m_window);
-    const wchar_t* items[] = {L"1", L"2", L"3", L"4"};
+    place(m_radioGroup1, d.Scaled(group));
     // Four columns inside the group's frame, below its caption.
     const int itemWidth = (group.width - 16) / 4;
     for (int i = 0; i < 4; ++i) {
+        place(m_radioItems[i], d.Scaled(group, {8 + i * itemWidth, 16, itemWidth, 17}));
+    }
+    place(m_groupBox1, d.Scaled(Design::kGroupBox1));
+    place(m_trackBar1, d.Scaled(Design::kGroupBox1, Design::kTrackBar1));
+    SendMessageW(m_trackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(d.Scaled(Design::kTrackBarThumbLength)),
+                 0);
+    place(m_edit1, d.Scaled(Design::kGroupBox1, Design::kEdit1));
+}
+
+void MainWindow::BuildControls() {
+    // In tab order: RUN, the check boxes, the presets, the track bar, the box.
+    m_button1 = Control(L"BUTTON", L"RUN", BS_DEFPUSHBUTTON | WS_TABSTOP, kButton1);
+    m_checkBox1 = Control(L"BUTTON", L"BAKUP作成", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBox1);
+    m_checkBox2 = Control(L"BUTTON", L"ファイルを指定", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBox2);
+    m_radioGroup1 = Control(L"BUTTON", L"セルアニメ調", BS_GROUPBOX, 0);
+    const wchar_t* items[] = {L"1", L"2", L"3", L"4"};
+    for (int i = 0; i < 4; ++i) {
         // The first item starts the group, in which the arrow keys move.
-        const DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0);
-        m_radioItems[i] = Control(L"BUTTON", items[i], style, kRadioItem1 + i,
-                                  d.Scaled(group, {8 + i * itemWidth, 16, itemWidth, 17}), m_window);
+        m_radioItems[i] =
+            Control(L"BUTTON", items[i], BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), kRadioItem1 + i);
     }
     SendMessageW(m_radioItems[3], BM_SETCHECK, BST_CHECKED, 0);
     LetTabReachOnlyTheSelectedItem();
-    Control(L"BUTTON", L"輪郭線の太さ", BS_GROUPBOX | WS_GROUP, 0, d.Scaled(Design::kGroupBox1), m_window);
+    m_groupBox1 = Control(L"BUTTON", L"輪郭線の太さ", BS_GROUPBOX | WS_GROUP, 0);
     // Inside the group box as designed, but children of the window, so that their
     // notifications reach it.
-    m_trackBar1 =
-        Control(TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP,
-                kTrackBar1, d.Scaled(Design::kGroupBox1, Design::kTrackBar1), m_window);
+    m_trackBar1 = Control(TRACKBAR_CLASSW, L"",
+                          TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP, kTrackBar1);
     SendMessageW(m_trackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(0, 10));
     SendMessageW(m_trackBar1, TBM_SETTICFREQ, 1, 0);
     SendMessageW(m_trackBar1, TBM_SETLINESIZE, 0, 1);
     SendMessageW(m_trackBar1, TBM_SETPAGESIZE, 0, 2);
-    SendMessageW(m_trackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(d.Scaled(Design::kTrackBarThumbLength)),
-                 0);
     SendMessageW(m_trackBar1, TBM_SETPOS, TRUE, 3);
-    m_edit1 = Control(L"EDIT", L"3", ES_AUTOHSCROLL | WS_TABSTOP, kEdit1,
-                      d.Scaled(Design::kGroupBox1, Design::kEdit1), m_window);
+    m_edit1 = Control(L"EDIT", L"3", ES_AUTOHSCROLL | WS_TABSTOP, kEdit1);
     SetWindowLongPtrW(m_edit1, GWL_EXSTYLE, GetWindowLongPtrW(m_edit1, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
     SetWindowPos(m_edit1, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     SendMessageW(m_edit1, EM_SETLIMITTEXT, 3, 0);
@@ -214,6 +225,17 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_presenter.TrackBar1Change();
             }
             return 0;
+        case WM_DPICHANGED: {
+            // Moved to a monitor with another scale: the design again at the new DPI, in the
+            // outer rectangle the system proposes.
+            const auto previous = std::move(m_design);
+            m_design = std::make_unique<DesignScale>(HIWORD(wParam), Design::kTextHeight);
+            LayOut();
+            const RECT& proposed = *reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(m_window, nullptr, proposed.left, proposed.top, proposed.right - proposed.left,
+                         proposed.bottom - proposed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;

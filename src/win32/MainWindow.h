@@ -37,7 +37,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildControls();
-    HWND Control(const wchar_t* className, const wchar_t* text, DWORD style, int id, RECT place, HWND parent);
+    HWND Control(const wchar_t* className, const wchar_t* text, DWORD style, int id);
+    void LayOut();
     void LetTabReachOnlyTheSelectedItem();
     void CenterOnScreen();
     void OnCommand(int id, int code);
@@ -69,7 +70,9 @@ private:
     HWND m_button1 = nullptr;
     HWND m_checkBox1 = nullptr;
     HWND m_checkBox2 = nullptr;
+    HWND m_radioGroup1 = nullptr;
     HWND m_radioItems[4] = {};
+    HWND m_groupBox1 = nullptr;
     HWND m_trackBar1 = nullptr;
     HWND m_edit1 = nullptr;
     HWND m_focus = nullptr;

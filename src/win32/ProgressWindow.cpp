@@ -54,20 +54,29 @@ ProgressWindow::ProgressWindow(HINSTANCE instance, HWND mainWindow) : m_mainWind
                         WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, m_owner, nullptr, instance, nullptr);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
-    m_design = std::make_unique<DesignScale>(m_window, Design::kTextHeight);
+    m_design = std::make_unique<DesignScale>(GetDpiForWindow(m_window), Design::kTextHeight);
     const SIZE outer = m_design->OuterSize(m_window, Design::kClientWidth, Design::kClientHeight);
     SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     m_text = L"Labl1";
-    m_label = CreateWindowExW(0, L"STATIC", m_text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                              m_design->Scaled(Design::kLabel1Left), m_design->Scaled(Design::kLabel1Top), 0,
-                              0, m_window, nullptr, instance, nullptr);
-    SendMessageW(m_label, WM_SETFONT, reinterpret_cast<WPARAM>(m_design->Font()), FALSE);
+    m_label = CreateWindowExW(0, L"STATIC", m_text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
+                              0, 0, 0, m_window, nullptr, instance, nullptr);
+    m_bar =
+        CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, 0, 0, 0, 0, m_window, nullptr, instance, nullptr);
+    SendMessageW(m_bar, PBM_SETRANGE32, 0, 100);
+    LayOut();
+}
+
+// Places the label and the bar for the window's DPI: at creation, and again when the window
+// moves to a monitor with another scale.
+void ProgressWindow::LayOut() {
+    SetWindowPos(m_label, nullptr, m_design->Scaled(Design::kLabel1Left),
+                 m_design->Scaled(Design::kLabel1Top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(m_label, WM_SETFONT, reinterpret_cast<WPARAM>(m_design->Font()), TRUE);
     SizeLabel();
     const RECT bar = m_design->Scaled(Design::kProgressBar1);
-    m_bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, bar.left, bar.top, bar.right - bar.left,
-                            bar.bottom - bar.top, m_window, nullptr, instance, nullptr);
-    SendMessageW(m_bar, PBM_SETRANGE32, 0, 100);
+    SetWindowPos(m_bar, nullptr, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 ProgressWindow::~ProgressWindow() {
@@ -84,6 +93,17 @@ LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wP
                 self->Hide();
             }
             return 0;
+        case WM_DPICHANGED:
+            if (self != nullptr) {
+                const auto previous = std::move(self->m_design);
+                self->m_design = std::make_unique<DesignScale>(HIWORD(wParam), Design::kTextHeight);
+                self->LayOut();
+                const RECT& proposed = *reinterpret_cast<const RECT*>(lParam);
+                SetWindowPos(window, nullptr, proposed.left, proposed.top, proposed.right - proposed.left,
+                             proposed.bottom - proposed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                return 0;
+            }
+            break;
         case WM_ACTIVATEAPP:
             if (self != nullptr) {
                 self->KeepAbove(wParam != FALSE);

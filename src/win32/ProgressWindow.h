@@ -39,6 +39,7 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Draw(const Progress& progress);
+    void LayOut();
     void SizeLabel();
 
     HWND m_mainWindow;
