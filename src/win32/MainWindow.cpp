@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "FailureText.h"
 #include "ProgressWindow.h"
 #include "WidePath.h"
 #include "WindowPlacement.h"
@@ -211,7 +212,14 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return self->Handle(message, wParam, lParam);
+    // Nothing may unwind through the system's frames: what the handlers leave (running out of
+    // memory while taking a drop's names) is shown like any failure.
+    try {
+        return self->Handle(message, wParam, lParam);
+    } catch (...) {
+        self->ShowFailure(FailureText(std::current_exception()));
+        return 0;
+    }
 }
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
