@@ -31,6 +31,47 @@ wait_for_window() {
     done
     echo "$id"
 }
+# Waits up to ten seconds for a shown window of this process.
+wait_for_window_of() {
+    local id=""
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --pid "$1" 2> /dev/null | head -n 1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+# Waits up to ten seconds for a second shown window with this title, besides the one given (the
+# error box carries the main window's title).
+wait_for_other_window() {  # TITLE ID
+    local id=""
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | grep -v -x "$2" | head -n 1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+# Waits up to ten seconds for a process to end.
+has_ended() {
+    for _ in $(seq 1 100); do
+        kill -0 "$1" 2> /dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Where a window's client area stands on the screen: sets X and Y.
+client_origin() {
+    X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+    Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+}
+# The frame a window asks for in its Motif hints: title, menu and close only, no minimize or
+# maximize (bits 3 and 4 of the functions, 5 and 6 of the decorations).
+asks_frame_without_minimize_maximize() {
+    local functions decorations
+    read -r _ functions decorations _ <<< "$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //' | tr -d ',')"
+    [ -n "$decorations" ] && [ $((functions & 0x18)) -eq 0 ] && [ $((decorations & 0x60)) -eq 0 ]
+}
 is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
 is_gone() { ! is_viewable "$1"; }
 hex() { printf '0x%x' "$1"; }

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "FormLayout.h"
+
 class QWidget;
 
 namespace brelvo {
@@ -19,6 +21,9 @@ public:
     int Scaled(int pixels) const { return static_cast<int>(pixels * m_scale + 0.5); }
     QRect Scaled(const QRect& design) const {
         return {Scaled(design.left()), Scaled(design.top()), Scaled(design.width()), Scaled(design.height())};
+    }
+    QRect Scaled(const FormLayout::Rect& design) const {
+        return Scaled(QRect(design.left, design.top, design.width, design.height));
     }
 
 private:

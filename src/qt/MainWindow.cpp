@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -14,10 +13,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QUrl>
-#include <QWindow>
 
 #include "EditBox.h"
 #include "ErrorBox.h"
+#include "Exposure.h"
 #include "FormDesign.h"
 #include "FormLayout.h"
 #include "ProgressWindow.h"
@@ -33,14 +32,9 @@ namespace {
 
 using Design = FormLayout::Form1;
 
-QRect Designed(const FormLayout::Rect& rect) {
-    return {rect.left, rect.top, rect.width, rect.height};
-}
-
 // A redraw costs well under a millisecond; 25 a second are plenty to watch and cost the
 // conversion next to nothing.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
-constexpr int kExposeWaitMs = 1000;
 
 bool IsEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -93,30 +87,30 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildControls() {
     m_button1 = new QPushButton(QStringLiteral("RUN"), this);
     m_button1->setObjectName("Button1");
-    m_button1->setGeometry(m_design.Scaled(Designed(Design::kButton1)));
+    m_button1->setGeometry(m_design.Scaled(Design::kButton1));
     m_button1->setDefault(true);
 
     m_checkBox1 = new QCheckBox(QStringLiteral("BAKUP作成"), this);
     m_checkBox1->setObjectName("CheckBox1");
-    m_checkBox1->setGeometry(m_design.Scaled(Designed(Design::kCheckBox1)));
+    m_checkBox1->setGeometry(m_design.Scaled(Design::kCheckBox1));
 
     m_checkBox2 = new QCheckBox(QStringLiteral("ファイルを指定"), this);
     m_checkBox2->setObjectName("CheckBox2");
-    m_checkBox2->setGeometry(m_design.Scaled(Designed(Design::kCheckBox2)));
+    m_checkBox2->setGeometry(m_design.Scaled(Design::kCheckBox2));
 
     m_radioGroup1 = new RadioGroup(QStringLiteral("セルアニメ調"), {"1", "2", "3", "4"}, 3, this);
     m_radioGroup1->setObjectName("RadioGroup1");
-    m_radioGroup1->setGeometry(m_design.Scaled(Designed(Design::kRadioGroup1)));
+    m_radioGroup1->setGeometry(m_design.Scaled(Design::kRadioGroup1));
 
     m_groupBox1 = new QGroupBox(QStringLiteral("輪郭線の太さ"), this);
     m_groupBox1->setObjectName("GroupBox1");
-    m_groupBox1->setGeometry(m_design.Scaled(Designed(Design::kGroupBox1)));
+    m_groupBox1->setGeometry(m_design.Scaled(Design::kGroupBox1));
 
     m_trackBar1 = new TrackBar(m_groupBox1);
-    m_trackBar1->setGeometry(m_design.Scaled(Designed(Design::kTrackBar1)));
+    m_trackBar1->setGeometry(m_design.Scaled(Design::kTrackBar1));
 
     m_edit1 = new EditBox(m_groupBox1);
-    m_edit1->setGeometry(m_design.Scaled(Designed(Design::kEdit1)));
+    m_edit1->setGeometry(m_design.Scaled(Design::kEdit1));
 
     setTabOrder(m_button1, m_checkBox1);
     setTabOrder(m_checkBox1, m_checkBox2);
@@ -185,11 +179,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::CenterOnRealFrame() {
-    QElapsedTimer waited;
-    waited.start();
-    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    }
+    Exposure::Await(*this);
     if (pos() == m_centredAt) {
         CenterOnScreen();
     }

@@ -2,11 +2,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QWindow>
 
+#include "Exposure.h"
 #include "FormDesign.h"
 #include "FormLayout.h"
 #include "SegmentedProgressBar.h"
@@ -18,7 +17,6 @@ namespace brelvo {
 namespace {
 
 using Design = FormLayout::Form2;
-constexpr int kExposeWaitMs = 1000;
 
 // Where a window with the given outer frame size stands centred over the main window's frame.
 QPoint CentredOver(const QRect& mainFrame, const QSize& ownFrame) {
@@ -26,6 +24,14 @@ QPoint CentredOver(const QRect& mainFrame, const QSize& ownFrame) {
         {mainFrame.left(), mainFrame.top(), mainFrame.width(), mainFrame.height()}, ownFrame.width(),
         ownFrame.height());
     return {place.x, place.y};
+}
+
+// The frame a window manager put around a shown window.
+QMargins FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
 
 // The label shows one line: whatever follows a line break is not shown.
@@ -61,8 +67,7 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
-    const auto& bar = Design::kProgressBar1;
-    m_bar->setGeometry(m_design.Scaled(QRect(bar.left, bar.top, bar.width, bar.height)));
+    m_bar->setGeometry(m_design.Scaled(Design::kProgressBar1));
     m_bar->setVisible(false);
 
     // Above every window while the application is active; another application's windows may
@@ -94,12 +99,7 @@ void ProgressWindow::ShowAndPaint(const Progress& progress) {
     activateWindow();
     // Showing is asynchronous under a window manager: let the window reach the screen before the
     // run blocks the event loop, without handling any input meanwhile.
-    QElapsedTimer waited;
-    waited.start();
-    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Exposure::Await(*this);
     if (first) {
         // Now the window manager has framed it: centre the real frame.
         const QPoint centred = CentredOver(m_mainWindow->frameGeometry(), frameGeometry().size());
@@ -108,13 +108,6 @@ void ProgressWindow::ShowAndPaint(const Progress& progress) {
         }
     }
     repaint();
-}
-
-QMargins ProgressWindow::FrameOf(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {

@@ -12,8 +12,9 @@ class QProgressBar;
 namespace brelvo {
 
 // The stay-on-top progress window, Form2, shown during a run: the file and block being
-// converted, and the bar. It has no taskbar entry of its own. It draws the progress it is handed at once,
-// while a run keeps the event loop busy; a ProgressThrottle in front of it bounds how often.
+// converted, and the bar. It has no taskbar entry of its own. It draws the progress it is
+// handed at once, while a run keeps the event loop busy; a ProgressThrottle in front of it
+// bounds how often.
 class ProgressWindow : public QWidget, public ProgressListener {
     Q_OBJECT
 
@@ -36,7 +37,6 @@ protected:
 private:
     void Draw(const Progress& progress);
     void KeepAbove(bool above);
-    static QMargins FrameOf(const QWidget& window);
 
     QWidget* m_mainWindow;
     QLabel* m_label;

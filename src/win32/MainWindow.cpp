@@ -258,11 +258,6 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 SetFocus(m_focus != nullptr ? m_focus : m_button1);
             }
             return 0;
-        case WM_ACTIVATEAPP:
-            if (m_form2 != nullptr && m_form2->Visible()) {
-                m_form2->KeepAbove(wParam != FALSE);
-            }
-            break;
         case WM_CTLCOLORSTATIC:
             SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));

@@ -105,7 +105,8 @@ LRESULT CALLBACK ProgressWindow::WindowProc(HWND window, UINT message, WPARAM wP
             }
             break;
         case WM_ACTIVATEAPP:
-            if (self != nullptr) {
+            // Sent to every window of the program when it becomes active or another one does.
+            if (self != nullptr && self->Visible()) {
                 self->KeepAbove(wParam != FALSE);
             }
             break;

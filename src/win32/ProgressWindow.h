@@ -30,8 +30,6 @@ public:
     // showing centres it over the main window; later ones keep where the user left it.
     void ShowAndPaint(const Progress& progress);
     void Hide();
-    // Above every window while the program is active, among the others while another is.
-    void KeepAbove(bool above);
 
     void ProgressChanged(const Progress& progress) override;
     void ProgressSettled(const Progress& progress) override;
@@ -39,6 +37,8 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Draw(const Progress& progress);
+    // Above every window while the program is active, among the others while another is.
+    void KeepAbove(bool above);
     void LayOut();
     void SizeLabel();
 

@@ -93,16 +93,13 @@ if [ -z "$form2" ]; then
     fail "the progress window appeared"
 else
     # A drop onto the main window's top edge, the part the progress window leaves free.
-    main_x=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $NF}')
-    main_y=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
-    drag_to $((main_x + 20)) $((main_y + 6))
+    client_origin "$main"
+    drag_to $((X + 20)) $((Y + 6))
     check "a drop made during a run is accepted" eventually grep -q 'drop accepted' source.out
-    # The frame asked for: title, system menu and close box, no minimize or maximize (bits 3
-    # and 4 of the Motif functions, 5 and 6 of the decorations), not resizable. Whether the
-    # window manager still offers to minimize it is its own decision (openbox does).
-    read -r _ functions decorations _ <<< "$(xprop -id "$form2" _MOTIF_WM_HINTS | sed 's/.*= //' | tr -d ',')"
+    # The frame asked for: title, system menu and close box, not resizable. Whether the window
+    # manager still offers to minimize it is its own decision (openbox does).
     check "the progress window asks for a frame without minimize and maximize" \
-        test $((functions & 0x18)) -eq 0 -a $((decorations & 0x60)) -eq 0
+        asks_frame_without_minimize_maximize "$form2"
     check "the progress window cannot be maximized" \
         eval '! xprop -id "$form2" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE'
     check "the progress window has no taskbar entry" taskbar_is Brelvo
@@ -173,23 +170,12 @@ fi
 "$source" "$work/missing.atr" > "$work/source2.out" 2>&1 &
 second_pid=$!
 pids+=("$second_pid")
-second=""
-for _ in $(seq 1 100); do
-    second=$(xdotool search --onlyvisible --pid "$second_pid" 2> /dev/null | head -n 1)
-    [ -n "$second" ] && break
-    sleep 0.1
-done
+second=$(wait_for_window_of "$second_pid")
 sleep 0.5
 xdotool windowactivate --sync "$second"
-main_x=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $NF}')
-main_y=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
-drag_to $((main_x + 20)) $((main_y + 100))
-box=""
-for _ in $(seq 1 100); do
-    box=$(xdotool search --onlyvisible --name '^Brelvo$' 2> /dev/null | grep -v -x "$main" | head -n 1)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
+client_origin "$main"
+drag_to $((X + 20)) $((Y + 100))
+box=$(wait_for_other_window Brelvo "$main")
 if [ -z "$box" ]; then
     fail "the error box appeared"
 else
@@ -204,11 +190,7 @@ else
 fi
 
 xdotool windowactivate --sync "$main" key alt+F4
-for _ in $(seq 1 100); do
-    kill -0 "$brelvo_pid" 2> /dev/null || break
-    sleep 0.1
-done
-if kill -0 "$brelvo_pid" 2> /dev/null; then
+if ! has_ended "$brelvo_pid"; then
     fail "Alt+F4 ended the program"
 else
     wait "$brelvo_pid"

@@ -39,23 +39,11 @@ source "$helpers"
 is_program_window() { xprop -id "$1" WM_CLASS | grep -q '"brelvo.exe"'; }
 # Wine's top-level windows under openbox: the X window carrying the title.
 main_window() { wait_for_window Brelvo; }
-# The main window's client area on the screen: X and Y.
-client_origin() {
-    X=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $NF}')
-    Y=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
-}
 has() { grep -q "$2" "$1" 2> /dev/null; }
 start_brelvo() {
     (cd "$work/files" && LANG=ja_JP.UTF-8 "$wine" "$exe" > /dev/null 2>&1) &
     brelvo_pid=$!
     pids+=("$brelvo_pid")
-}
-stop_when_ended() {
-    for _ in $(seq 1 100); do
-        kill -0 "$brelvo_pid" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 openbox > /dev/null 2>&1 &
@@ -116,8 +104,9 @@ if [ -n "$source" ]; then
     # Three files dragged from another program: .ATR and .atr converted, .txt left alone.
     "$source" "$work/files/c.ATR" "$work/files/d.txt" "$work/files/e.atr" > "$work/source.out" 2>&1 &
     pids+=($!)
-    sleep 2
-    client_origin
+    wait_for_window_of $! > /dev/null
+    sleep 0.5  # let the window manager take it
+    client_origin "$main"
     drag_to $((X + 30)) $((Y + 100))
     check "a drop of .ATR, .txt and .atr converts the two .atr" eventually sh -c 'grep -q celllookedge c.ATR && grep -q celllookedge e.atr'
     check "the dropped .txt is left alone" eval '! converted d.txt'
@@ -130,11 +119,11 @@ if [ -n "$source" ]; then
     "$source" "$work/files/late.atr" > "$work/source3.out" 2>&1 &
     third=$!
     pids+=("$third")
-    sleep 2
-    third_window=$(xdotool search --onlyvisible --pid "$third" --name '^drag source$' 2> /dev/null | head -n 1)
+    third_window=$(wait_for_window_of "$third")
+    sleep 0.5
     # ファイルを指定, still ticked from the dialog's run, unticked with a click on its box.
     xdotool windowactivate --sync "$main"
-    client_origin
+    client_origin "$main"
     xdotool mousemove --sync $((X + 56)) $((Y + 24)) click 1
     sleep 0.3
     throttle_start "$(pgrep -x brelvo.exe | head -n 1)"
@@ -180,23 +169,18 @@ if [ -n "$source" ]; then
     "$source" "$work/files/missing.atr" > "$work/source2.out" 2>&1 &
     second=$!
     pids+=("$second")
-    sleep 2
+    wait_for_window_of "$second" > /dev/null
+    sleep 0.5
     drag_to $((X + 30)) $((Y + 100))
-    box=""
-    for _ in $(seq 1 100); do
-        box=$(xdotool search --onlyvisible --name '^Brelvo$' 2> /dev/null | grep -v -x "$main" | head -n 1)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
+    box=$(wait_for_other_window Brelvo "$main")
     if [ -z "$box" ]; then
         fail "the error box appeared"
     else
         form2=$(wait_for_window 'atrファイル変換中！')
         check "the error box stands above the progress window" is_above "$box" "$form2"
         check "while the box is open the taskbar shows one entry, Brelvo" taskbar_is Brelvo
-        read -r _ functions decorations _ <<< "$(xprop -id "$form2" _MOTIF_WM_HINTS | sed 's/.*= //' | tr -d ',')"
         check "the progress window asks for a frame without minimize and maximize" \
-            test $((functions & 0x18)) -eq 0 -a $((decorations & 0x60)) -eq 0
+            asks_frame_without_minimize_maximize "$form2"
         if [ -n "$shots" ]; then import -window root "$shots/win32-error-box.png"; fi
         xdotool windowactivate --sync "$box" key Return
         check "after the box the main window comes back" eventually is_viewable "$main"
@@ -211,7 +195,7 @@ if [ -n "$shots" ]; then
     import -window root "$shots/win32-main.png"
 fi
 xdotool windowactivate --sync "$main" key alt+F4
-if stop_when_ended; then
+if has_ended "$brelvo_pid"; then
     ok "Alt+F4 ends the program"
     wait "$brelvo_pid"
     check "with status 0" test $? -eq 0
@@ -231,6 +215,6 @@ else
     check "at 144 DPI the client area is 1.5 times as wide (297 px, got $width)" test "$width" -eq 297
     if [ -n "$shots" ]; then import -window root "$shots/win32-main-144dpi.png"; fi
     xdotool windowactivate --sync "$main" key alt+F4
-    stop_when_ended
+    has_ended "$brelvo_pid"
 fi
 [ "$failures" -eq 0 ]
