@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config clang-format libgtest-dev qt6-base-dev libgl-dev libxcb1-dev fonts-ipafont-gothic
-          e2fsprogs dosfstools fusefat
+          e2fsprogs dosfstools fusefat strace
           xvfb xauth xdotool x11-utils openbox imagemagick desktop-file-utils appstream dpkg-dev file locales)
 
 "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${packages[@]}"

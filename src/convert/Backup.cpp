@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
+#include "FilePath.h"
 #include "InOutError.h"
 
 namespace brelvo {
 
 namespace {
-
-bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
 
 bool IsContinuationByte(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -42,11 +35,42 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
 }  // namespace
 
+bool IsNameWindowsAlters(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    if (name.back() == '.' || name.back() == ' ') {
+        return true;
+    }
+    // The device names, with any extension and blanks before it: "con.atr", "nul.x.atr".
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') {
+        base.remove_suffix(1);
+    }
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"}) {
+        if (SameIgnoringAsciiCase(base, device)) {
+            return true;
+        }
+    }
+    return base.size() == 4 &&
+           (SameIgnoringAsciiCase(base.substr(0, 3), "COM") ||
+            SameIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
 std::string BackupName(std::string_view path) {
-    const auto slash = std::find_if(path.rbegin(), path.rend(), IsSeparator);
-    const std::size_t nameStart = static_cast<std::size_t>(path.rend() - slash);
+    const std::size_t nameStart = FilePath::NameStart(path);
     const std::string_view name = path.substr(nameStart);
     const bool utf8 = IsUtf8(name);
     std::size_t end = name.size();
@@ -68,6 +92,12 @@ std::string BackupName(std::string_view path) {
 }
 
 ConversionTarget CheckTarget(const std::string& path, bool makeBackup, const BackupsMade* made) {
+#ifdef _WIN32
+    // Windows would open another file than the one named ("x.atr." is "x.atr") or a device.
+    if (IsNameWindowsAlters(FilePath::NameOf(path))) {
+        throw InOutError(InOutError::kNameWindowsAlters);
+    }
+#endif
     const auto contents = FileSystem::Status(path, true);
     if (contents.error != 0) {
         throw InOutError(contents.error);
@@ -76,15 +106,19 @@ ConversionTarget CheckTarget(const std::string& path, bool makeBackup, const Bac
         throw InOutError(InOutError::kAccessDenied);
     }
     ConversionTarget target{BackupName(path), {}, contents.id};
-    if (target.backup == path) {
+    // A name ending in ".BAK" in any capitals is its own backup where capitals do not count,
+    // even on file systems that give the two spellings different file numbers.
+    if (SameIgnoringAsciiCase(target.backup, path)) {
         throw InOutError(InOutError::kPathNotFound);
     }
     target.entry = FileSystem::Status(path, false).id;
     const auto backup = FileSystem::Status(target.backup, false);
     if (backup.error == 0) {
-        // A file system that ignores capitals, a hard link, or a symbolic link to its own
-        // backup name: replacing the "earlier backup" would replace the file itself.
-        if (backup.id == target.entry || backup.id == target.contents) {
+        // A symbolic link to its own backup name: replacing the "earlier backup" would replace
+        // the file itself. A second name of the file as the backup name (a backup a conversion
+        // made before it was stopped, or the user's own link) already holds the content.
+        const bool symbolicLink = target.entry != target.contents;
+        if (symbolicLink && (backup.id == target.contents || backup.id == target.entry)) {
             throw InOutError(InOutError::kPathNotFound);
         }
         if (makeBackup && backup.folder) {
@@ -94,6 +128,12 @@ ConversionTarget CheckTarget(const std::string& path, bool makeBackup, const Bac
             std::find(made->begin(), made->end(), backup.id) != made->end()) {
             throw InOutError(InOutError::kBackupNameTaken);
         }
+    }
+    if (!FileSystem::MayReplace(path)) {
+        throw InOutError(InOutError::kAccessDenied);
+    }
+    if (FileSystem::IsAppendOnlyFolder(FilePath::FolderOf(path))) {
+        throw InOutError(InOutError::kAppendOnlyFolder);
     }
     return target;
 }

@@ -18,9 +18,11 @@ constexpr std::size_t kWriteBlock = 1 << 20;
 void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
                     Progress& progress, BackupsMade* made) {
     const ConversionTarget target = CheckTarget(path, makeBackup, made);
-    NativeFile input = NativeFile::OpenForReading(path);
-    const FileSnapshot before = input.Snapshot();
+    NativeFile input = NativeFile::OpenForConversion(path);
     ReplacementFile output(path);
+    // Taken once the leftovers of a stopped conversion are gone: removing a second name of the
+    // file changes it as far as the snapshot can tell.
+    const FileSnapshot before = input.Snapshot();
     {
         LineReader reader(input);
         LineWriter writer(output, kWriteBlock);

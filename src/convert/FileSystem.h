@@ -25,7 +25,13 @@ struct FileStatus {
 // What stands under the path. With followLinks a symbolic link reports what it points to.
 FileStatus Status(const std::string& path, bool followLinks);
 
-// Deletes a file (a symbolic link itself, never its target). Returns 0 or the error code.
-int RemoveFile(const std::string& path);
+// Whether the user may put new content under the file's name, as they may write to it: a file
+// of their own (read-only or not) or one they may write. Another user's file they may only
+// read is not theirs to replace, even where the folder would let them.
+bool MayReplace(const std::string& path);
+
+// Whether files can be added to the folder but not removed or renamed (Linux's append-only
+// attribute): a replaced file could not take its place there.
+bool IsAppendOnlyFolder(const std::string& folder);
 
 }  // namespace brelvo::FileSystem

@@ -2,6 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
 #include <cerrno>
 
 #include "FileSystem.h"
@@ -24,11 +29,27 @@ FileStatus Status(const std::string& path, bool followLinks) {
     return status;
 }
 
-int RemoveFile(const std::string& path) {
-    if (::unlink(path.c_str()) != 0) {
-        return ErrorCodeForPath(errno, path);
+bool MayReplace(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || info.st_uid == ::geteuid()) {
+        return true;
     }
-    return 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
+bool IsAppendOnlyFolder([[maybe_unused]] const std::string& folder) {
+#ifdef __linux__
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return known && (flags & FS_APPEND_FL) != 0;
+#else
+    return false;
+#endif
 }
 
 }  // namespace brelvo::FileSystem

@@ -44,11 +44,13 @@ FileStatus Status(const std::string& path, bool followLinks) {
     return status;
 }
 
-int RemoveFile(const std::string& path) {
-    if (DeleteFileW(WidePath(path).c_str()) == 0) {
-        return ErrorCodeForPath(LastError(), path);
-    }
-    return 0;
+// Windows decides by the file's access list when the new content takes its place.
+bool MayReplace(const std::string&) {
+    return true;
+}
+
+bool IsAppendOnlyFolder(const std::string&) {
+    return false;
 }
 
 }  // namespace brelvo::FileSystem

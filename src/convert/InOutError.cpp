@@ -20,6 +20,16 @@ std::string InOutError::MessageFor(int code) {
             return "バックアップ名がこの変換の別のファイルのバックアップと重なります";
         case kFileChanged:
             return "変換中に別のプログラムがファイルを変更しました";
+        case kConversionRunning:
+            return "このファイルは別の変換で処理中です";
+        case kTemporaryNameTaken:
+            return "変換用の一時ファイルの名前が別のフォルダーかファイルに使われています";
+        case kTemporaryPathTooLong:
+            return "パスが長すぎて変換用の一時ファイルを作れません";
+        case kAppendOnlyFolder:
+            return "フォルダーが追加専用のためファイルを置き換えられません";
+        case kNameWindowsAlters:
+            return "Windows では使えないファイル名です";
         default:
             return "I/O エラー (" + std::to_string(code) + ")";
     }

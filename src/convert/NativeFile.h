@@ -26,8 +26,12 @@ public:
     // Opens an existing file for reading; others may read it meanwhile. On Windows others may
     // not write to it, rename or delete it while it is open.
     static NativeFile OpenForReading(const std::string& path);
+    // Opens the file a conversion replaces, for reading, as the one conversion of it under way:
+    // until it is closed, another conversion that opens the file, or the content that replaced
+    // it, fails with kConversionRunning instead of touching it. Others may still read it.
+    static NativeFile OpenForConversion(const std::string& path);
     // Creates a new file readable and writable by its owner only; fails when something already
-    // stands under the path.
+    // stands under the path. It counts as under conversion, as OpenForConversion's file does.
     static NativeFile CreateNew(const std::string& path);
 
     NativeFile(NativeFile&& other) noexcept;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,17 @@ int Fd(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
+// Conversions of one file take turns through a lock on it. False when another conversion
+// holds it; a file system without locks (some network shares) counts as free.
+bool LockForConversion(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) {
+            return errno != EWOULDBLOCK;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 NativeFile NativeFile::OpenForReading(const std::string& path) {
@@ -26,11 +38,35 @@ NativeFile NativeFile::OpenForReading(const std::string& path) {
     return NativeFile(fd);
 }
 
+NativeFile NativeFile::OpenForConversion(const std::string& path) {
+    // A conversion that finished between the open and the lock has put new content under the
+    // name: that content is the file now.
+    for (int attempt = 0;; ++attempt) {
+        NativeFile file = OpenForReading(path);
+        if (!LockForConversion(Fd(file.m_handle))) {
+            throw InOutError(InOutError::kConversionRunning);
+        }
+        struct stat named {};
+        if (::stat(path.c_str(), &named) != 0) {
+            throw InOutError(ErrorCodeForPath(errno, path));
+        }
+        const FileSystem::FileId id{static_cast<std::uint64_t>(named.st_dev),
+                                    static_cast<std::uint64_t>(named.st_ino)};
+        if (file.Snapshot().id == id) {
+            return file;
+        }
+        if (attempt == 3) {
+            throw InOutError(InOutError::kConversionRunning);
+        }
+    }
+}
+
 NativeFile NativeFile::CreateNew(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         throw InOutError(ErrorCodeForPath(errno, path));
     }
+    LockForConversion(fd);
     return NativeFile(fd);
 }
 

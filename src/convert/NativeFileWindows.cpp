@@ -33,9 +33,16 @@ NativeFile NativeFile::OpenForReading(const std::string& path) {
     return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
 }
 
-// Nobody else may open the new file before it takes its place.
+// Another conversion of the file meets the new file, which nobody else may open, and stops
+// there (see ReplacementFile).
+NativeFile NativeFile::OpenForConversion(const std::string& path) {
+    return OpenForReading(path);
+}
+
+// Nobody else may open the new file before it takes its place; it is renamed and given its
+// access list through its own handle.
 NativeFile NativeFile::CreateNew(const std::string& path) {
-    return NativeFile(Open(path, GENERIC_WRITE, 0, CREATE_NEW));
+    return NativeFile(Open(path, GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW));
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept : m_handle(other.m_handle) {

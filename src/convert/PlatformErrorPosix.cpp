@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "FilePath.h"
 #include "InOutError.h"
 #include "PlatformError.h"
 
@@ -47,11 +48,10 @@ int ErrorCodeForPath(int systemError, const std::string& path) {
     if (code != InOutError::kFileNotFound) {
         return code;
     }
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
+    if (FilePath::NameStart(path) == 0) {
         return code;  // the current folder always exists
     }
-    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = FilePath::FolderOf(path);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return InOutError::kPathNotFound;

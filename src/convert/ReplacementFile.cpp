@@ -1,7 +1,8 @@
 #include "ReplacementFile.h"
 
-#include <algorithm>
 #include <cstdio>
+
+#include "FilePath.h"
 
 namespace brelvo {
 
@@ -9,14 +10,6 @@ namespace {
 
 // Room for the dot and the suffix within the 255 bytes most file systems allow a name.
 constexpr std::size_t kLongestKeptName = 200;
-
-bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
 
 std::uint32_t Fnv1a(std::string_view text) {
     std::uint32_t hash = 2166136261u;
@@ -29,8 +22,7 @@ std::uint32_t Fnv1a(std::string_view text) {
 }  // namespace
 
 std::string ReplacementFile::TemporaryName(const std::string& path, const char* suffix) {
-    const auto slash = std::find_if(path.rbegin(), path.rend(), IsSeparator);
-    const std::size_t nameStart = static_cast<std::size_t>(path.rend() - slash);
+    const std::size_t nameStart = FilePath::NameStart(path);
     std::string name = path.substr(nameStart);
     if (name.size() > kLongestKeptName) {
         // A long name is cut, not at a UTF-8 character's middle, and told apart by its hash.

@@ -10,10 +10,12 @@ namespace brelvo {
 
 // The new content of a file, written beside it under a temporary name that no user file has
 // ("." + name + "~brelvo.tmp"), readable by its owner only until it takes the file's place.
-// A leftover of a conversion that was killed is removed first. Destroyed without Commit, it
-// removes itself: the file keeps its previous content under its own name throughout.
+// Destroyed without Commit, it removes itself: the file keeps its previous content under its
+// own name throughout.
 class ReplacementFile : public ByteSink {
 public:
+    // The caller holds the file open for conversion (NativeFile::OpenForConversion), so the
+    // temporary names left by a conversion of it that was stopped are leftovers, and go.
     explicit ReplacementFile(const std::string& path);
     ~ReplacementFile() override;
     ReplacementFile(const ReplacementFile&) = delete;
@@ -21,13 +23,13 @@ public:
 
     void Write(const char* data, std::size_t size) override;
 
-    // Puts the written content in the place of the file, which `original` has held open for
-    // reading since `before` was taken. Fails with kFileChanged, leaving the file as it is, when
-    // another program changed it meanwhile. The content reaches the disk first and takes the
-    // original's permissions, owner and group where the process may set them (and on Linux its
-    // extended attributes); one atomic rename then puts it in place. With a backup name the
-    // original becomes the backup, replacing an earlier one, the file's name holding a complete
-    // version all along. Once Commit returns, the result is on the disk.
+    // Puts the written content in the place of the file, which `original` has held open since
+    // `before` was taken. Fails with kFileChanged, leaving the file as it is, when another
+    // program changed it meanwhile. The content reaches the disk first, with the original's
+    // permissions, owner and group where the process may set them, and its extended
+    // attributes or access list. With a backup name the original stands under that name, on
+    // the disk, before the new content takes the file's name in one rename; a failure until
+    // then leaves the file as it was. Once Commit returns, the result is on the disk.
     void Commit(NativeFile& original, const FileSnapshot& before, const std::string& backup);
 
     // The temporary names used beside a file, for the content and for the backup on its way.
@@ -35,14 +37,15 @@ public:
 
 private:
     void StartWriteBack();
-    bool ExchangeIn(NativeFile& original, const FileSnapshot& before, const std::string& backup, bool linked);
-    void RenameIn(const std::string& backup, bool linked);
+    void MakeBackup(NativeFile& original, const std::string& backup);
+    void PutInPlace(NativeFile& original, const FileSnapshot& before);
 
     std::string m_path;
     std::string m_temporary;
     std::string m_backupOnItsWay;
     NativeFile m_file;
-    bool m_committed = false;
+    // Set when the temporary name may hold the only copy of something to keep.
+    bool m_keepTemporary = false;
     std::uint64_t m_written = 0;
     std::uint64_t m_writeBackStarted = 0;
 };

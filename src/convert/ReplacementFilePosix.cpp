@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 #ifdef __linux__
 #include <sys/xattr.h>
 #endif
 
+#include "FilePath.h"
 #include "InOutError.h"
 #include "PlatformError.h"
 #include "ReplacementFile.h"
@@ -27,19 +29,39 @@ int Fd(const NativeFile& file) {
     return static_cast<int>(file.Handle());
 }
 
-NativeFile CreateFresh(const std::string& temporary, const std::string& backupOnItsWay) {
-    // Leftovers of a conversion of this file that was killed: nobody else uses these names.
-    ::unlink(temporary.c_str());
-    ::unlink(backupOnItsWay.c_str());
-    return NativeFile::CreateNew(temporary);
+// A leftover of a conversion of this file that was stopped: nobody else uses these names,
+// and no conversion of the file is under way but ours. A folder of the name is the user's.
+void RemoveLeftover(const std::string& name) {
+    if (::unlink(name.c_str()) != 0 && errno == EISDIR) {
+        throw InOutError(InOutError::kTemporaryNameTaken);
+    }
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
+NativeFile CreateTemporary(const std::string& name) {
+    if (name.size() >= PATH_MAX) {
+        throw InOutError(InOutError::kTemporaryPathTooLong);
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    try {
+        return NativeFile::CreateNew(name);
+    } catch (const InOutError& error) {
+        // What could not be removed as a leftover (an immutable file, say) is not ours.
+        if (error.code() == InOutError::kFileExists) {
+            throw InOutError(InOutError::kTemporaryNameTaken);
+        }
+        throw;
+    }
+}
+
+NativeFile CreateFresh(const std::string& temporary, const std::string& backupOnItsWay) {
+    RemoveLeftover(temporary);
+    RemoveLeftover(backupOnItsWay);
+    return CreateTemporary(temporary);
+}
+
+void Sync(int fd) {
+    if (::fsync(fd) != 0) {
+        throw InOutError(ErrorCodeFromSystem(errno));
+    }
 }
 
 void SyncFolder(const std::string& folder) {
@@ -56,33 +78,39 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-// Owner and group where the process may set them; then the mode, setuid and setgid bits
-// included (changing the owner clears those). A file system that keeps no modes leaves the
-// new file readable by its owner only, which loses nothing.
-void CopyOwnerAndMode(int from, int to) {
-    struct stat info {};
-    if (::fstat(from, &info) != 0) {
-        throw InOutError(ErrorCodeFromSystem(errno));
-    }
-    if (::fchown(to, info.st_uid, info.st_gid) != 0) {
-        [[maybe_unused]] const int ignored = ::fchown(to, static_cast<uid_t>(-1), info.st_gid);
-    }
-    [[maybe_unused]] const int ignored = ::fchmod(to, info.st_mode & 07777);
-}
-
-// Access lists, security labels and user attributes, each where the file system and the
-// process's rights allow it.
-void CopyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) {
 #ifdef __linux__
-    const ssize_t listed = ::flistxattr(from, nullptr, 0);
+// The names of a file's extended attributes, as one list of NUL-terminated names.
+std::vector<char> AttributeNames(int fd) {
+    const ssize_t listed = ::flistxattr(fd, nullptr, 0);
     if (listed <= 0) {
-        return;
+        return {};
     }
     std::vector<char> names(static_cast<std::size_t>(listed));
-    const ssize_t size = ::flistxattr(from, names.data(), names.size());
-    for (ssize_t at = 0; at < size;) {
-        const char* name = names.data() + at;
-        at += static_cast<ssize_t>(std::char_traits<char>::length(name)) + 1;
+    const ssize_t size = ::flistxattr(fd, names.data(), names.size());
+    names.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return names;
+}
+
+bool Listed(const std::vector<char>& names, const char* name) {
+    for (std::size_t at = 0; at < names.size(); at += std::char_traits<char>::length(&names[at]) + 1) {
+        if (std::char_traits<char>::compare(&names[at], name, std::char_traits<char>::length(name) + 1) ==
+            0) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
+
+// Access lists, security labels and user attributes, each where the file system and the
+// process's rights allow it. Those the new file got from its folder (a default access list)
+// and the original lacks are taken away: nobody gains access the original did not give.
+void CopyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) {
+#ifdef __linux__
+    const std::vector<char> names = AttributeNames(from);
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = &names[at];
+        at += std::char_traits<char>::length(name) + 1;
         const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
         if (length < 0) {
             continue;
@@ -92,7 +120,29 @@ void CopyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) 
             ::fsetxattr(to, name, value.data(), value.size(), 0);
         }
     }
+    const std::vector<char> inherited = AttributeNames(to);
+    for (std::size_t at = 0; at < inherited.size();
+         at += std::char_traits<char>::length(&inherited[at]) + 1) {
+        if (!Listed(names, &inherited[at])) {
+            ::fremovexattr(to, &inherited[at]);
+        }
+    }
 #endif
+}
+
+// Owner and group where the process may set them, the extended attributes, then the mode,
+// setuid and setgid bits included (changing the owner clears those). A file system that keeps
+// no modes leaves the new file readable by its owner only, which loses nothing.
+void CopyOwnerAndAttributes(int from, int to) {
+    struct stat info {};
+    if (::fstat(from, &info) != 0) {
+        throw InOutError(ErrorCodeFromSystem(errno));
+    }
+    if (::fchown(to, info.st_uid, info.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(to, static_cast<uid_t>(-1), info.st_gid);
+    }
+    CopyExtendedAttributes(from, to);
+    [[maybe_unused]] const int ignored = ::fchmod(to, info.st_mode & 07777);
 }
 
 bool NoHardLinks(int error) {
@@ -107,8 +157,11 @@ ReplacementFile::ReplacementFile(const std::string& path)
       m_backupOnItsWay(TemporaryName(path, "bak")),
       m_file(CreateFresh(m_temporary, m_backupOnItsWay)) {}
 
+// Before the new content took the file's name the temporary name holds that content; after
+// the swap it holds the original, which by then stands under the backup name too if one was
+// wanted. Either way it goes, unless a swap back failed.
 ReplacementFile::~ReplacementFile() {
-    if (!m_committed) {
+    if (!m_keepTemporary) {
         ::unlink(m_temporary.c_str());
     }
     ::unlink(m_backupOnItsWay.c_str());
@@ -135,90 +188,81 @@ void ReplacementFile::StartWriteBack() {
 }
 
 void ReplacementFile::Commit(NativeFile& original, const FileSnapshot& before, const std::string& backup) {
-    CopyOwnerAndMode(Fd(original), Fd(m_file));
-    CopyExtendedAttributes(Fd(original), Fd(m_file));
-    if (::fsync(Fd(m_file)) != 0) {
-        throw InOutError(ErrorCodeFromSystem(errno));
-    }
-    m_file.Close();
-
+    CopyOwnerAndAttributes(Fd(original), Fd(m_file));
+    Sync(Fd(m_file));
     // Another program that wrote to the file, or put another file in its place, while it was
     // read: replacing it now would lose that program's work.
     const auto now = FileSystem::Status(m_path, true);
     if (original.Snapshot() != before || now.error != 0 || now.id != before.id) {
         throw InOutError(InOutError::kFileChanged);
     }
-    // A second name for the original: it becomes the backup once the new content stands
-    // under the file's own name, which keeps the original until then.
-    bool linked = false;
+    const std::string folder = FilePath::FolderOf(m_path);
     if (!backup.empty()) {
-        linked = ::linkat(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_backupOnItsWay.c_str(), 0) == 0;
-        if (!linked && !NoHardLinks(errno)) {
+        MakeBackup(original, backup);
+        SyncFolder(folder);
+    }
+    PutInPlace(original, before);
+    SyncFolder(folder);
+}
+
+// The original under the backup name, replacing an earlier backup in one rename: a second
+// name of it where the file system has hard links, else a copy on the disk.
+void ReplacementFile::MakeBackup(NativeFile& original, const std::string& backup) {
+    const auto entry = FileSystem::Status(m_path, false);
+    const auto existing = FileSystem::Status(backup, false);
+    if (existing.error == 0 && existing.id == entry.id) {
+        return;  // a conversion stopped after making it
+    }
+    if (::linkat(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_backupOnItsWay.c_str(), 0) != 0) {
+        if (!NoHardLinks(errno)) {
             throw InOutError(ErrorCodeForPath(errno, backup));
         }
-    }
-    if (!ExchangeIn(original, before, backup, linked)) {
-        RenameIn(backup, linked);
-    }
-    m_committed = true;
-    SyncFolder(FolderOf(m_path));
-}
-
-// Swaps the new content and the original in one step where the file system can, then looks
-// at the original once more: a program that wrote to it in the moment before the swap gets
-// its file back, with its writes, and the conversion fails.
-bool ReplacementFile::ExchangeIn(NativeFile& original, const FileSnapshot& before, const std::string& backup,
-                                 bool linked) {
-#if defined(__linux__) && defined(RENAME_EXCHANGE)
-    if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) != 0) {
-        if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
-            return false;
+        NativeFile copy = CreateTemporary(m_backupOnItsWay);
+        std::vector<char> buffer(1 << 20);
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(Fd(original), buffer.data(), buffer.size(), at);
+            if (n < 0 && errno != EINTR) {
+                throw InOutError(ErrorCodeFromSystem(errno));
+            }
+            if (n == 0) {
+                break;
+            }
+            if (n > 0) {
+                copy.Write(buffer.data(), static_cast<std::size_t>(n));
+                at += n;
+            }
         }
-        throw InOutError(ErrorCodeForPath(errno, m_path));
+        CopyOwnerAndAttributes(Fd(original), Fd(copy));
+        Sync(Fd(copy));
     }
-    // The swap itself changes the original's change time, not its size or modification time.
-    const FileSnapshot after = original.Snapshot();
-    if (after.size != before.size || after.modified != before.modified) {
-        ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE);
-        throw InOutError(InOutError::kFileChanged);
-    }
-    // The temporary name holds the original now; should anything below fail, it stays there.
-    m_committed = true;
-    const char* kept = linked ? m_backupOnItsWay.c_str() : m_temporary.c_str();
-    if (!backup.empty() && ::rename(kept, backup.c_str()) != 0) {
+    if (::rename(m_backupOnItsWay.c_str(), backup.c_str()) != 0) {
         throw InOutError(ErrorCodeForPath(errno, backup));
     }
-    ::unlink(m_temporary.c_str());
-    return true;
-#else
-    (void)original, (void)before, (void)backup, (void)linked;
-    return false;
-#endif
 }
 
-void ReplacementFile::RenameIn(const std::string& backup, bool linked) {
-    bool renamedToBackup = false;
-    if (!backup.empty()) {
-        if (linked) {
-            if (::rename(m_backupOnItsWay.c_str(), backup.c_str()) != 0) {
-                throw InOutError(ErrorCodeForPath(errno, backup));
-            }
-        } else {
-            // No hard links here (FAT, some network shares): two renames. Between them the
-            // original stands under the backup name and the new content, already on the disk,
-            // under its temporary name.
-            if (::rename(m_path.c_str(), backup.c_str()) != 0) {
-                throw InOutError(ErrorCodeForPath(errno, backup));
-            }
-            renamedToBackup = true;
+// The new content takes the file's name in one step. Where the file system can swap two names,
+// the original is looked at once more after the swap: a program that wrote to it in the moment
+// before gets its file back, with its writes, and the conversion fails.
+void ReplacementFile::PutInPlace([[maybe_unused]] NativeFile& original,
+                                 [[maybe_unused]] const FileSnapshot& before) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0) {
+        // The swap itself changes the original's change time, not its size or modification time.
+        const FileSnapshot after = original.Snapshot();
+        if (after.size != before.size || after.modified != before.modified) {
+            m_keepTemporary =
+                ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) != 0;
+            throw InOutError(InOutError::kFileChanged);
         }
+        ::unlink(m_temporary.c_str());  // the original, before the folder is flushed
+        return;
     }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        throw InOutError(ErrorCodeForPath(errno, m_path));
+    }
+#endif
     if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
-        const int error = errno;
-        if (renamedToBackup) {
-            ::rename(backup.c_str(), m_path.c_str());
-        }
-        throw InOutError(ErrorCodeForPath(error, m_path));
+        throw InOutError(ErrorCodeForPath(errno, m_path));
     }
 }
 

@@ -41,5 +41,21 @@ TEST(BackupTest, NamesOfFourCharactersOrFewerHaveNoBackupName) {
     }
 }
 
+TEST(BackupTest, NamesWindowsAltersAreTold) {
+    struct Case {
+        const char* name;
+        bool altered;
+    } const cases[] = {
+        {"x.atr.", true},    {"x.atr ", true},       {"con.atr", true},   {"NUL.x.atr", true},
+        {"aux", true},       {"com1.atr", true},     {"Lpt9.atr", true},  {"prn .atr", true},
+        {"x.atr", false},    {"console.atr", false}, {"com0.atr", false}, {"com10.atr", false},
+        {"nul_.atr", false}, {".atr", false},        {"材質.atr", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsNameWindowsAlters(c.name), c.altered);
+    }
+}
+
 }  // namespace
 }  // namespace brelvo

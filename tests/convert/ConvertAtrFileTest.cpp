@@ -95,13 +95,48 @@ TEST(ConvertAtrFileTest, JapaneseNamesAndRelativePaths) {
     EXPECT_EQ(ReadBytes(folder / "temp/材質 1.BAK"), kInput);
 }
 
-TEST(ConvertAtrFileTest, LeftoverOfAKilledConversionIsRemoved) {
-    test::TempFolder folder;
-    WriteBytes(folder / "a.atr", kInput);
-    WriteBytes(folder / ".a.atr~brelvo.tmp", "half a conversion");
-    Convert(folder / "a.atr");
-    EXPECT_EQ(ReadBytes(folder / "a.atr"), kConverted);
-    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.atr"}));
+// What a conversion stopped at any point leaves, and the next conversion of the file meets:
+// it cleans up and converts on the first try, and a backup left in place stays the original.
+TEST(ConvertAtrFileTest, NextConversionCleansUpAfterAStoppedOne) {
+    struct Case {
+        const char* name;
+        std::function<void(const test::TempFolder&)> leave;
+        bool makeBackup;
+    } const cases[] = {
+        {"half the new content",
+         [](const test::TempFolder& f) { WriteBytes(f / ".a.atr~brelvo.tmp", "half a conversion"); }, false},
+        {"the backup on its way, a second name of the file",
+         [](const test::TempFolder& f) {
+             std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / ".a.atr~brelvo.bak"));
+         },
+         true},
+        {"the backup made, the new content not yet in place",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / ".a.atr~brelvo.tmp", kConverted);
+             std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / "a.BAK"));
+         },
+         true},
+        {"a second name of the file as its backup, no backup wanted",
+         [](const test::TempFolder& f) {
+             std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / "a.BAK"));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        WriteBytes(folder / "a.atr", kInput);
+        c.leave(folder);
+        const bool backupLeft = Exists(folder / "a.BAK");
+        Convert(folder / "a.atr", c.makeBackup);
+        EXPECT_EQ(ReadBytes(folder / "a.atr"), kConverted);
+        if (c.makeBackup || backupLeft) {
+            EXPECT_EQ(ReadBytes(folder / "a.BAK"), kInput);
+            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.BAK", "a.atr"}));
+        } else {
+            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.atr"}));
+        }
+    }
 }
 
 #ifndef _WIN32
@@ -149,6 +184,35 @@ TEST(ConvertAtrFileTest, KeepsPermissionsOwnerAndAttributes) {
         }
         EXPECT_EQ(Mode(folder / "p.BAK"), c.mode);
     }
+}
+
+// A folder whose default access list lets another user write its new files: the converted
+// file gives nobody more than the original gave.
+TEST(ConvertAtrFileTest, FolderDefaultAccessListAddsNothing) {
+    struct Entry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    // Owner rw, user 4321 rw, group r, mask rw, others r, in the kernel's attribute format.
+    const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 6, 4321}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
+    std::string acl("\x02\0\0\0", 4);
+    acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    test::TempFolder folder;
+    if (::setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0) {
+        GTEST_SKIP() << "this file system keeps no access lists";
+    }
+    const std::string path = folder / "p.atr";
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ::removexattr(path.c_str(), "system.posix_acl_access");  // the original has none
+    WriteBytes(path, kInput);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    Convert(path);
+    EXPECT_EQ(ReadBytes(path), kConverted);
+    EXPECT_LT(::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0), 0);
+    EXPECT_EQ(Mode(path), 0640u);
 }
 
 TEST(ConvertAtrFileTest, SymbolicLinkIsReplacedAndItsTargetNeverWritten) {
@@ -265,13 +329,19 @@ TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
              return f / "own.BAK";
          },
          true, InOutError::kPathNotFound},
-        {"backup name is another name of the same file",
+        {"path names its own backup in other capitals",
          [](const test::TempFolder& f) {
-             WriteBytes(f / "same.atr", kInput);
-             std::filesystem::create_hard_link(Path(f / "same.atr"), Path(f / "same.BAK"));
-             return f / "same.atr";
+             WriteBytes(f / "own.bak", kInput);
+             return f / "own.bak";
          },
-         false, InOutError::kPathNotFound},
+         true, InOutError::kPathNotFound},
+        {"temporary name is a folder",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / "t.atr", kInput);
+             std::filesystem::create_directory(Path(f / ".t.atr~brelvo.tmp"));
+             return f / "t.atr";
+         },
+         false, InOutError::kTemporaryNameTaken},
         {"name of three characters",
          [](const test::TempFolder& f) {
              WriteBytes(f / "x.a", kInput);
@@ -304,6 +374,28 @@ TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
              return f / "x.atr";
          },
          true, InOutError::kPathNotFound},
+        {"temporary name beyond the path limit",
+         [](const test::TempFolder& f) {
+             // Folders of 200 characters until the file's path is just short enough itself.
+             std::string path = f.path();
+             while (path.size() + 201 + 10 < PATH_MAX) {
+                 path += "/" + std::string(200, 'd');
+             }
+             path += "/" + std::string(PATH_MAX - 1 - path.size() - 1 - 6, 'n') + ".atr";
+             std::filesystem::create_directories(Path(path).parent_path());
+             WriteBytes(path, kInput);
+             return path;
+         },
+         false, InOutError::kTemporaryPathTooLong},
+#else
+        {"name Windows strips a dot from",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / "dot.atr", kInput);
+             return f / "dot.atr.";
+         },
+         true, InOutError::kNameWindowsAlters},
+        {"device name", [](const test::TempFolder& f) { return f / "nul.x.atr"; }, false,
+         InOutError::kNameWindowsAlters},
 #endif
     };
     for (const auto& c : cases) {

@@ -22,6 +22,7 @@ cleanup() {
     mountpoint -q "$mnt" && umount "$mnt"
     mountpoint -q "$mnt" && fusermount -u "$mnt"
     [ -d "$scratch/locked" ] && chattr -i "$scratch/locked" 2> /dev/null
+    [ -d "$scratch/append" ] && chattr -a "$scratch/append" 2> /dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -53,7 +54,7 @@ expect() {
         echo "FAIL $name: message '$err'"
     elif ! cmp -s "$scratch/before" "$file"; then
         echo "FAIL $name: the file changed"
-    elif [ -e "${file%????}.BAK" ]; then
+    elif [ -e "${file%????}.BAK" ] && [ "${file: -4}" != .bak ]; then
         echo "FAIL $name: a backup was made"
     elif ls -A "$(dirname "$file")" | grep -q brelvo; then
         echo "FAIL $name: a temporary file is left"
@@ -131,6 +132,17 @@ else
     echo "skip locked folder: this file system cannot lock a folder (chattr +i)"
 fi
 
+# A folder files may be added to but not removed from or renamed in: the new content could
+# not take the file's place, so nothing is written.
+mkdir "$scratch/append"
+blocks 10 > "$scratch/append/a.atr"
+if chattr +a "$scratch/append" 2> /dev/null; then
+    expect "append-only folder" "$scratch/append/a.atr" "フォルダーが追加専用のためファイルを置き換えられません"
+    chattr -a "$scratch/append"
+else
+    echo "skip append-only folder: this file system has no append-only folders (chattr +a)"
+fi
+
 # FAT keeps no hard links: the backup is made by renames, with the same result. The kernel's
 # driver where it has one, else the FUSE one.
 fat_mount() {
@@ -151,6 +163,9 @@ if command -v mkfs.vfat > /dev/null; then
             echo "FAIL FAT without hard links: $(cat "$scratch/err")"
             failures=$((failures + 1))
         fi
+        # Capitals do not count here: "own.bak" is its own backup "own.BAK".
+        blocks 10 > "$mnt/own.bak"
+        expect "FAT, a name that is its own backup in other capitals" "$mnt/own.bak" "不正なファイル名です"
         umount "$mnt"
     else
         echo "skip FAT without hard links: neither the kernel nor FUSE can mount FAT here"

@@ -1,0 +1,39 @@
+#include "FilePath.h"
+
+namespace brelvo::FilePath {
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+std::size_t NameStart(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsSeparator(path[i - 1])) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::string_view NameOf(std::string_view path) {
+    return path.substr(NameStart(path));
+}
+
+std::string FolderOf(std::string_view path) {
+    std::size_t end = NameStart(path);
+    if (end == 0) {
+        return ".";
+    }
+    // "a/b" gives "a", "/b" gives "/", "C:\b" gives "C:\".
+    const bool root = end == 1 || (end == 3 && path[1] == ':');
+    if (!root) {
+        --end;
+    }
+    return std::string(path.substr(0, end));
+}
+
+}  // namespace brelvo::FilePath

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Splitting paths into folder and file name, with the platform's separators ("/", and "\" on
+// Windows too). Paths are text as the user gave them; nothing here touches the disk.
+namespace brelvo::FilePath {
+
+bool IsSeparator(char c);
+
+// Where the file name begins: after the last separator, or 0.
+std::size_t NameStart(std::string_view path);
+
+// The file name: what follows the last separator.
+std::string_view NameOf(std::string_view path);
+
+// The folder holding the file: "." for a bare name, the root itself for a file in the root.
+std::string FolderOf(std::string_view path);
+
+}  // namespace brelvo::FilePath
