@@ -28,7 +28,8 @@ public:
     static NativeFile OpenForReading(const std::string& path);
     // Opens the file a conversion replaces, for reading, as the one conversion of it under way:
     // until it is closed, another conversion that opens the file, or the content that replaced
-    // it, fails with kConversionRunning instead of touching it. Others may still read it.
+    // it, fails with kConversionRunning instead of touching it. Others may still read it; on
+    // Windows they may not write to it, and second names of it may be removed or renamed.
     static NativeFile OpenForConversion(const std::string& path);
     // Creates a new file readable and writable by its owner only; fails when something already
     // stands under the path. It counts as under conversion, as OpenForConversion's file does.

@@ -34,9 +34,10 @@ NativeFile NativeFile::OpenForReading(const std::string& path) {
 }
 
 // Another conversion of the file meets the new file, which nobody else may open, and stops
-// there (see ReplacementFile).
+// there (see ReplacementFile). The leftovers of a stopped conversion, second names of the file
+// among them, can be removed while the file is held.
 NativeFile NativeFile::OpenForConversion(const std::string& path) {
-    return OpenForReading(path);
+    return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING));
 }
 
 // Nobody else may open the new file before it takes its place; it is renamed and given its
@@ -76,20 +77,20 @@ void NativeFile::Write(const char* data, std::size_t size) {
     }
 }
 
+// No change time: others cannot write to a file held for conversion, and Wine removes a second
+// name of a file (a leftover of a stopped conversion) only once the file's last handle closes,
+// changing that time in the middle of the conversion.
 FileSnapshot NativeFile::Snapshot() const {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(Win32Handle(m_handle), &info) == 0) {
         throw InOutError(ErrorCodeFromSystem(LastError()));
     }
-    FILE_BASIC_INFO basic{};
-    const bool changeKnown =
-        GetFileInformationByHandleEx(Win32Handle(m_handle), FileBasicInfo, &basic, sizeof basic) != 0;
     const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
     return {{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow)},
             join(info.nFileSizeHigh, info.nFileSizeLow),
             static_cast<std::int64_t>(
                 join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
-            changeKnown ? basic.ChangeTime.QuadPart : 0};
+            0};
 }
 
 void NativeFile::Close() {

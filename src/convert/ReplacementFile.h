@@ -44,8 +44,9 @@ private:
     std::string m_temporary;
     std::string m_backupOnItsWay;
     NativeFile m_file;
-    // Set when the temporary name may hold the only copy of something to keep.
-    bool m_keepTemporary = false;
+    // Set once the temporary file must stay: it has taken the file's place (Windows), or a swap
+    // back failed and it holds another program's writes (Linux).
+    bool m_temporaryKept = false;
     std::uint64_t m_written = 0;
     std::uint64_t m_writeBackStarted = 0;
 };

@@ -161,7 +161,7 @@ ReplacementFile::ReplacementFile(const std::string& path)
 // the swap it holds the original, which by then stands under the backup name too if one was
 // wanted. Either way it goes, unless a swap back failed.
 ReplacementFile::~ReplacementFile() {
-    if (!m_keepTemporary) {
+    if (!m_temporaryKept) {
         ::unlink(m_temporary.c_str());
     }
     ::unlink(m_backupOnItsWay.c_str());
@@ -250,7 +250,7 @@ void ReplacementFile::PutInPlace([[maybe_unused]] NativeFile& original,
         // The swap itself changes the original's change time, not its size or modification time.
         const FileSnapshot after = original.Snapshot();
         if (after.size != before.size || after.modified != before.modified) {
-            m_keepTemporary =
+            m_temporaryKept =
                 ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) != 0;
             throw InOutError(InOutError::kFileChanged);
         }
