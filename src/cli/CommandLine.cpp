@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "FilePath.h"
+
 namespace brelvo {
 
 namespace {
@@ -38,6 +40,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+#ifdef _WIN32
+        // Windows programs answer "/?" with their usage.
+        if (!optionsEnded && argument == "/?") {
+            line.action = Action::Help;
+            return line;
+        }
+#endif
         if (optionsEnded || !argument.starts_with("--")) {
             if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
                 throw UsageError("unknown option '" + argument + "'");
@@ -76,6 +85,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         } else if (name == "--keep-backup") {
             noValue();
             line.keepBackup = true;
+        } else if (name == "--any-name") {
+            noValue();
+            line.anyName = true;
         } else if (name == "--print-options") {
             noValue();
             printOptions = true;
@@ -92,14 +104,26 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         }
     }
     if (printOptions) {
-        if (!line.files.empty() || line.keepBackup) {
-            throw UsageError("--print-options takes no files and no --keep-backup");
+        if (!line.files.empty() || line.keepBackup || line.anyName) {
+            throw UsageError("--print-options takes no files, no --keep-backup and no --any-name");
         }
         line.action = Action::PrintOptions;
     } else if (line.files.empty()) {
         throw UsageError("no files to convert");
     }
     return line;
+}
+
+void CommandLine::RequireAtrNames() const {
+    if (anyName) {
+        return;
+    }
+    for (const std::string& file : files) {
+        if (!FilePath::HasAtrEnding(file)) {
+            throw UsageError("'" + file +
+                             "' is not an attribute file (.atr); give --any-name to convert it anyway");
+        }
+    }
 }
 
 }  // namespace brelvo

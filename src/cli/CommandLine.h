@@ -14,10 +14,16 @@ struct CommandLine {
     int preset = 4;  // as the main window numbers its presets, 1 to 4
     double rate = 0.003;
     bool keepBackup = false;
+    bool anyName = false;  // convert files whatever their names
     std::vector<std::string> files;
 
     // Throws UsageError for anything it does not understand.
     static CommandLine Parse(const std::vector<std::string>& arguments);
+
+    // Throws UsageError, before anything is converted, for a file whose name does not end in
+    // ".atr" (ASCII capitals or not) unless anyName is set: a file of another kind would be
+    // rewritten as if it were an attribute file.
+    void RequireAtrNames() const;
 };
 
 class UsageError : public std::runtime_error {

@@ -13,6 +13,7 @@
 // after windows.h
 #include <shellapi.h>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -23,22 +24,28 @@
 #include "Progress.h"
 #include "ProgressThrottle.h"
 #include "TerminalProgress.h"
+#ifdef _WIN32
+#include "WidePath.h"
+#include "Wildcards.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: brelvo-convert [--preset=N] [--rate=R] [--keep-backup] FILE...\n"
+    "Usage: brelvo-convert [--preset=N] [--rate=R] [--keep-backup] [--any-name] FILE...\n"
     "       brelvo-convert --print-options [--preset=N] [--rate=R]\n"
     "\n"
     "Prepares attribute files (.atr) for cel-shaded rendering, in place: every block gets the\n"
-    "edge-shading options, every specular line the fixed low-specular line. The converted\n"
-    "file is written beside the original and replaces it in one step once it is on the disk,\n"
-    "with the original's permissions; a file another program changes meanwhile is left alone.\n"
+    "edge-shading options, every specular line the fixed low-specular line; every line written\n"
+    "ends in CR LF. The converted file is written beside the original and replaces it in one\n"
+    "step once it is on the disk, with the original's permissions; a file another program\n"
+    "changes meanwhile, or another conversion holds, is left alone.\n"
     "\n"
     "  --preset=N       shading-band preset 1 to 4 (default 4)\n"
     "  --rate=R         outline rate, a decimal number such as 0.003 or 1e-05 (default 0.003)\n"
     "  --keep-backup    keep each file's previous content as its backup: the name less its\n"
     "                   last four characters, then \".BAK\" (replacing an earlier one)\n"
+    "  --any-name       convert files whose names do not end in .atr too (refused otherwise)\n"
     "  --print-options  print the option text written after \"celllookedge\", then exit\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
@@ -56,18 +63,34 @@ std::vector<std::string> Arguments(int, char**) {
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i) {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), length, nullptr, nullptr);
-        arguments.push_back(std::move(argument));
+        arguments.push_back(brelvo::Utf8Path(wide[i]));
     }
     LocalFree(wide);
-    SetConsoleOutputCP(CP_UTF8);  // the messages are UTF-8 Japanese
     return arguments;
 }
 
+// The messages are UTF-8 Japanese; the console gets its own code page back at the end.
+class ConsoleCodePage {
+public:
+    ConsoleCodePage() : m_saved(GetConsoleOutputCP()) { SetConsoleOutputCP(CP_UTF8); }
+    ~ConsoleCodePage() { SetConsoleOutputCP(m_saved); }
+    ConsoleCodePage(const ConsoleCodePage&) = delete;
+    ConsoleCodePage& operator=(const ConsoleCodePage&) = delete;
+
+private:
+    UINT m_saved;
+};
+
 bool StandardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
+}
+
+int TerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info) == 0) {
+        return 80;
+    }
+    return info.srWindow.Right - info.srWindow.Left + 1;
 }
 #else
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -76,6 +99,14 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) != 0;
+}
+
+int TerminalColumns() {
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+        return 80;
+    }
+    return size.ws_col;
 }
 #endif
 
@@ -98,12 +129,15 @@ int Print(const std::string& text) {
 }
 
 int Convert(const brelvo::CommandLine& line, const std::string& edgeOptions) {
-    brelvo::TerminalProgress terminal(stderr);
+    brelvo::TerminalProgress terminal(stderr, TerminalColumns());
     brelvo::ProgressThrottle throttle(terminal, std::chrono::milliseconds(100));
     brelvo::Progress progress(StandardErrorIsTerminal() ? &throttle : nullptr);
     brelvo::ConversionRun run(edgeOptions, line.keepBackup, progress);
     try {
-        run.Convert(line.files);
+        for (std::size_t i = 0; i < line.files.size(); ++i) {
+            terminal.StartFile(i + 1, line.files.size(), line.files[i]);
+            run.ConvertOne(line.files[i]);
+        }
     } catch (const std::exception& failure) {
         terminal.Finish();
         std::fprintf(stderr, "brelvo-convert: %s: %s\n", brelvo::Printable(run.FailedFile()).c_str(),
@@ -114,17 +148,30 @@ int Convert(const brelvo::CommandLine& line, const std::string& edgeOptions) {
     return 0;
 }
 
+int UsageFailure(const brelvo::UsageError& error) {
+    std::fprintf(stderr, "brelvo-convert: %s\nTry 'brelvo-convert --help'.\n",
+                 brelvo::Printable(error.what()).c_str());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    const ConsoleCodePage utf8;
+#endif
     const std::vector<std::string> arguments = Arguments(argc, argv);
     brelvo::CommandLine line;
     try {
         line = brelvo::CommandLine::Parse(arguments);
+#ifdef _WIN32
+        line.files = brelvo::ExpandWildcards(line.files);
+#endif
+        if (line.action == brelvo::CommandLine::Action::Convert) {
+            line.RequireAtrNames();
+        }
     } catch (const brelvo::UsageError& error) {
-        std::fprintf(stderr, "brelvo-convert: %s\nTry 'brelvo-convert --help'.\n",
-                     brelvo::Printable(error.what()).c_str());
-        return 2;
+        return UsageFailure(error);
     }
     const std::string edgeOptions = brelvo::MakeEdgeOptions(line.preset - 1, line.rate);
     switch (line.action) {

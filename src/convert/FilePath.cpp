@@ -1,5 +1,7 @@
 #include "FilePath.h"
 
+#include <algorithm>
+
 namespace brelvo::FilePath {
 
 bool IsSeparator(char c) {
@@ -34,6 +36,17 @@ std::string FolderOf(std::string_view path) {
         --end;
     }
     return std::string(path.substr(0, end));
+}
+
+bool HasAtrEnding(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    constexpr std::string_view kAtr = ".atr";
+    const std::string_view ending = std::string_view(name).substr(name.size() - 4);
+    return std::equal(ending.begin(), ending.end(), kAtr.begin(), [](char c, char expected) {
+        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == expected;
+    });
 }
 
 }  // namespace brelvo::FilePath

@@ -19,4 +19,8 @@ std::string_view NameOf(std::string_view path);
 // The folder holding the file: "." for a bare name, the root itself for a file in the root.
 std::string FolderOf(std::string_view path);
 
+// Whether a name is an attribute file's: its last four characters are ".atr", ASCII letters
+// compared without regard to case. Only the name counts, not what it names.
+bool HasAtrEnding(const std::string& name);
+
 }  // namespace brelvo::FilePath

@@ -6,6 +6,7 @@
 
 #include "ConversionRun.h"
 #include "FailureText.h"
+#include "FilePath.h"
 
 namespace brelvo {
 
@@ -42,17 +43,6 @@ private:
 std::string DesktopPresenter::WorkingFile() {
     const std::u8string path = (std::filesystem::path("temp") / "_temp.atr").u8string();
     return {path.begin(), path.end()};
-}
-
-bool DesktopPresenter::IsAtrName(const std::string& name) {
-    if (name.size() < 4) {
-        return false;
-    }
-    constexpr std::string_view kAtr = ".atr";
-    const std::string_view ending = std::string_view(name).substr(name.size() - 4);
-    return std::equal(ending.begin(), ending.end(), kAtr.begin(), [](char c, char expected) {
-        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == expected;
-    });
 }
 
 void DesktopPresenter::OnCreate() {
@@ -159,7 +149,7 @@ void DesktopPresenter::RunDrop(const std::vector<std::string>& names) {
     m_view.HideMainWindow();
     ShowingFailure([&] {
         ConversionRun(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress)
-            .Convert(names, false, IsAtrName);
+            .Convert(names, false, FilePath::HasAtrEnding);
     });
     m_progress.SetBarVisible(false);
     m_progress.Settle();

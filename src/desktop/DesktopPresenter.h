@@ -54,9 +54,6 @@ public:
     // The file RUN converts when files are not picked in the dialog, relative to the current
     // folder, written with the platform's separator.
     static std::string WorkingFile();
-    // Whether a dropped name is converted: its last four characters are ".atr", ASCII letters
-    // compared without regard to case.
-    static bool IsAtrName(const std::string& name);
 
 private:
     // The rate handlers' view of the track bar and the box, keeping the controls' rules: an

@@ -69,12 +69,45 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
         {"-x", "f"},
         {"--keep-backup=yes", "f"},
         {"--print-options", "f"},
+        {"--print-options", "--any-name"},
+        {"--any-name=yes", "f"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         EXPECT_THROW(CommandLine::Parse(arguments), UsageError);
     }
 }
+
+// Only attribute files are converted unless the user says otherwise: a text file or any data
+// named otherwise would be rewritten line by line.
+TEST(CommandLineTest, OtherNamesNeedAnyName) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+    } const cases[] = {
+        {{"a.atr", "B.ATR", "dir/c.AtR"}, true},
+        {{"a.atr", "notes.txt"}, false},
+        {{"notes"}, false},
+        {{"a.atr.bak"}, false},
+        {{"--any-name", "a.atr", "notes.txt", "notes"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const auto line = CommandLine::Parse(c.arguments);
+        if (c.accepted) {
+            EXPECT_NO_THROW(line.RequireAtrNames());
+        } else {
+            EXPECT_THROW(line.RequireAtrNames(), UsageError);
+        }
+    }
+}
+
+#ifdef _WIN32
+TEST(CommandLineTest, SlashQuestionMarkShowsTheUsage) {
+    EXPECT_EQ(CommandLine::Parse({"/?"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(CommandLine::Parse({"--", "/?"}).files, std::vector<std::string>{"/?"});
+}
+#endif
 
 }  // namespace
 }  // namespace brelvo

@@ -10,6 +10,7 @@ done
 brelvo_convert() { "${command[@]}" "$@"; }
 # Text output as read on any platform: a Windows console program ends its lines in CR LF.
 output_of() { brelvo_convert "$@" | tr -d '\r'; }
+sample=$(cd "$(dirname "$0")/../../data" && pwd)/sample.atr
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -76,6 +77,41 @@ if [ -w /dev/full ] && [ ${#command[@]} -eq 1 ]; then
         check "$option to a full disk exits 1" [ $? -eq 1 ]
     done
     check "a failed write says so" grep -q 'cannot write to standard output' err.txt
+fi
+
+# Only attribute files, unless asked: nothing is converted when one name is another kind's.
+printf 'mat\n}\n' > g.atr
+printf 'notes\n}\n' > notes.txt
+brelvo_convert g.atr notes.txt 2> err.txt
+check "a name not ending in .atr is a usage error" [ $? -eq 2 ]
+check "it says which and how to convert it anyway" grep -q "'notes.txt' is not an attribute file (.atr); give --any-name" err.txt
+check "nothing is converted then" [ "$(cat g.atr)" = "$(printf 'mat\n}')" ]
+brelvo_convert --any-name g.atr notes.txt
+check "--any-name converts it" grep -q celllookedge notes.txt
+
+# The sample scene the project ships: every block gets its options, every specular line the
+# fixed one, and nothing else changes but the line ends.
+cp "$sample" sample.atr
+brelvo_convert sample.atr
+check "the sample converts: six blocks, six option lines" [ "$(grep -c celllookedge sample.atr)" -eq 6 ]
+check "the sample's specular lines are the fixed one" \
+    [ "$(grep -c 'spc (' sample.atr)" -eq "$(grep -c $'\tspc ( 0.000 0.100 0.000 )\r$' sample.atr)" ]
+check "the sample's other lines stay" \
+    bash -c "diff <(grep -v -e 'spc (' -e 'opt (' '$sample') <(grep -v -e 'spc (' -e 'opt (' sample.atr)"
+
+# Windows programs expand their own wildcards and answer /? with their usage.
+if [[ "${command[-1]}" == *.exe ]]; then
+    mkdir wild
+    printf 'mat\n}\n' > wild/a.atr
+    printf 'mat\n}\n' > wild/b.ATR
+    printf 'mat\n}\n' > wild/c.atrx
+    brelvo_convert 'wild\*.atr'
+    check "*.atr converts every match" bash -c "grep -q celllookedge wild/a.atr && grep -q celllookedge wild/b.ATR"
+    check "*.atr takes no other names" [ "$(cat wild/c.atrx)" = "$(printf 'mat\n}')" ]
+    brelvo_convert 'wild\x*.atr' 2> err.txt
+    check "a pattern that matches nothing is a usage error" [ $? -eq 2 ]
+    check "it says so" grep -q "no file matches 'wild\\\\x\*.atr'" err.txt
+    check "/? shows the usage" grep -q '^Usage: brelvo-convert' <<< "$(output_of '/?')"
 fi
 
 brelvo_convert --preset=9 a.atr 2> err.txt

@@ -45,7 +45,7 @@ leave_free() {  # fills the file system until only $1 bytes are free
 expect() {
     local name=$1 file=$2 message=$3 status=0
     cp "$file" "$scratch/before"
-    ${4:+setpriv --reuid="$4" --regid="$4" --clear-groups} "$convert" --keep-backup "$file" 2> "$scratch/err" || status=$?
+    ${4:+setpriv --reuid="$4" --regid="$4" --clear-groups} "$convert" --keep-backup --any-name "$file" 2> "$scratch/err" || status=$?
     local err
     err=$(cat "$scratch/err")
     if [ $status -ne 1 ]; then

@@ -66,6 +66,13 @@ retried() {
     fi
 }
 
+# traced STRACE-ARGUMENTS...: strace, without a sanitizer's leak check, which stops the traced
+# process to look at it and so fails under a tracer.
+traced() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"
+}
+export -f traced
+
 # quietly COMMAND...: runs it without a word, also from the shell when a signal ends it.
 quietly() {
     bash -c '"$@"; true' quietly "$@" > /dev/null 2>&1
@@ -94,13 +101,13 @@ ok "SIGKILL at 12 points over a $((duration / 1000)) ms conversion ($killed befo
 # no hard links (link fails). The name must hold the original, or the converted file with the
 # original as its backup when one is wanted; an earlier backup is touched only then; the first
 # retry converts.
-if ! strace -f -qq -o /dev/null true 2> /dev/null; then
+if ! traced -f -qq -o /dev/null true 2> /dev/null; then
     echo "SKIP kills at system calls: strace is missing or cannot trace here"
 else
     mkdir "$scratch/k"
     blocks 1 > "$scratch/small.orig"
     cp "$scratch/small.orig" "$scratch/small.conv"
-    "$convert" "$scratch/small.conv"
+    "$convert" --any-name "$scratch/small.conv"
     set_up() {
         rm -f "$scratch/k"/* "$scratch/k"/.k*
         cp "$scratch/small.orig" "$scratch/k/k.atr"
@@ -111,12 +118,12 @@ else
     for filesystem in "" renameat2:error=EINVAL linkat:error=EPERM; do
         for keep in "" --keep-backup; do
             set_up
-            strace -f -qq -o "$scratch/trace" -e trace="${calls// /,}" ${filesystem:+-e inject=$filesystem} \
+            traced -f -qq -o "$scratch/trace" -e trace="${calls// /,}" ${filesystem:+-e inject=$filesystem} \
                 "$convert" $keep "$scratch/k/k.atr"
             for call in $calls; do
                 for i in $(seq 1 "$(grep -c -E "^[0-9]+ +$call\(" "$scratch/trace")"); do
                     set_up
-                    quietly strace -f -qq -o /dev/null ${filesystem:+-e inject=$filesystem} \
+                    quietly traced -f -qq -o /dev/null ${filesystem:+-e inject=$filesystem} \
                         -e inject="$call:signal=KILL:when=$i" "$convert" $keep "$scratch/k/k.atr"
                     runs=$((runs + 1))
                     what="killed before $call #$i${keep:+ with backups}${filesystem:+ ($filesystem)}"
@@ -177,7 +184,7 @@ actor="$scratch/actor"
 chmod 711 "$scratch"  # for the rows run as another user
 blocks 5 > "$scratch/actor.orig"
 cp "$scratch/actor.orig" "$scratch/actor.conv"
-"$convert" "$scratch/actor.conv"
+"$convert" --any-name "$scratch/actor.conv"
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 # stopped_conversion OPTIONS...: a conversion of a.atr held stopped once its new content is
 # written; $first is its strace's pid.
@@ -185,7 +192,7 @@ stopped_conversion() {
     rm -f "$scratch/first.trace"
     # The shell around it keeps its status, and says nothing when it is killed.
     bash -c '"$@" 2> "$0.err"; echo $? > "$0.status"' "$scratch/first" \
-        strace -f -qq -o "$scratch/first.trace" -e trace=fsync -e inject=fsync:signal=STOP:when=1 \
+        traced -f -qq -o "$scratch/first.trace" -e trace=fsync -e inject=fsync:signal=STOP:when=1 \
         "$convert" "$@" "$actor/a.atr" > /dev/null 2>&1 &
     first=$!
     local i
@@ -205,7 +212,7 @@ second_while_first_stopped() {
     wait "$first"
     [ "$(cat "$scratch/first.status")" = 0 ] || fail "second conversion: the first failed: $(cat "$scratch/first.err")"
     cp "$scratch/actor.orig" "$actor/a.atr.expected"
-    "$convert" "$actor/a.atr.expected"
+    "$convert" --any-name "$actor/a.atr.expected"
     cmp -s "$actor/a.atr" "$actor/a.atr.expected" || fail "second conversion: the first did not convert the file"
     rm "$actor/a.atr.expected"
 }

@@ -323,14 +323,5 @@ TEST(DesktopPresenterTest, FailureInsideANestedHandlerIsShownOnceByTheOutermost)
     ASSERT_EQ(odd.log.size(), 1u);
 }
 
-TEST(DesktopPresenterTest, AtrNames) {
-    for (const char* name : {"a.atr", "a.ATR", "a.AtR", ".atr", "/x/y z/モデル.atr"}) {
-        EXPECT_TRUE(DesktopPresenter::IsAtrName(name)) << name;
-    }
-    for (const char* name : {"atr", "a.at", "a.atr ", "a.atrx", "a_atr", "a.ａｔｒ", ""}) {
-        EXPECT_FALSE(DesktopPresenter::IsAtrName(name)) << name;
-    }
-}
-
 }  // namespace
 }  // namespace brelvo

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Progress.h"
+#include "TerminalProgress.h"
+
+namespace brelvo {
+namespace {
+
+TEST(TerminalProgressTest, LineFitsTheTerminal) {
+    struct Case {
+        const char* path;
+        const char* block;
+        int columns;
+        const char* line;
+    } const cases[] = {
+        {"scene.atr", "1234", 80, "[2/5] scene.atr : block 1234"},
+        {"scene.atr", "", 80, "[2/5] scene.atr"},
+        // The name gives way from the left, the last column stays free.
+        {"models/city/very-long-name.atr", "7", 47, "[2/5] models/city/very-long-name.atr : block 7"},
+        {"models/city/very-long-name.atr", "7", 46, "[2/5] ...ls/city/very-long-name.atr : block 7"},
+        {"models/city/very-long-name.atr", "7", 30, "[2/5] ...g-name.atr : block 7"},
+        // Japanese takes two columns a character, and is never cut inside one.
+        {"材質ファイル.atr", "12", 31, "[2/5] ...ァイル.atr : block 12"},
+        {"材質ファイル.atr", "12", 30, "[2/5] ...イル.atr : block 12"},
+        // Control characters in names are shown escaped.
+        {"a\x1b[2J.atr", "1", 80, "[2/5] a\\x1B[2J.atr : block 1"},
+        {"scene.atr", "1", 10, "[2/5]  : block 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string line = TerminalProgress::Line(2, 5, c.path, c.block, c.columns);
+        EXPECT_EQ(line, c.line);
+        if (c.columns >= 20) {
+            EXPECT_LE(TerminalProgress::Width(line), c.columns - 1);
+        }
+    }
+}
+
+// What reaches the terminal: each line drawn over the last from the line's start, blanks over a
+// longer one before, and nothing left at the end.
+TEST(TerminalProgressTest, DrawsOverItselfAndClearsAtTheEnd) {
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    TerminalProgress terminal(stream, 80);
+    Progress progress;
+    terminal.StartFile(1, 2, "long-name.atr");
+    progress.SetStatusText("long-name.atr : 10\r\n");
+    terminal.ProgressChanged(progress);
+    terminal.StartFile(2, 2, "b.atr");
+    progress.SetStatusText("b.atr : 3\r\n");
+    terminal.ProgressChanged(progress);
+    terminal.Finish();
+    std::rewind(stream);
+    std::string written(256, '\0');
+    written.resize(std::fread(written.data(), 1, written.size(), stream));
+    std::fclose(stream);
+    EXPECT_EQ(written,
+              "\r[1/2] long-name.atr : block 10"
+              "\r[2/2] b.atr : block 3         "
+              "\r                     \r");
+}
+
+}  // namespace
+}  // namespace brelvo
