@@ -1,7 +1,48 @@
 # Shared by the tests that drive a desktop program on a virtual screen with a window manager
-# (sourced, not run): checks and their report, windows by title, the window manager's stacking
-# and taskbar view, a hand's drag, the progress bar's colour, and slowing a program down.
+# (sourced, not run): the virtual screen, openbox and a Wine prefix of the test's own; checks and
+# their report; windows by title, the window manager's stacking and taskbar view; a hand's drag;
+# the progress bar's colour; slowing a program down. Every wait is for a condition, with a bound.
 # The sourcing script sets `work` (a scratch folder) and `pids` (processes to end at exit).
+
+# require_tools TOOL...: skips the test (status 77) where one is missing.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" > /dev/null; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+# on_virtual_screen SCRIPT ARGUMENTS...: runs the script again on a virtual screen of its own,
+# unless it runs on one already. CTest gives the tests that do this one lock (virtual_screen):
+# two starting at once could take the same display.
+on_virtual_screen() {
+    [ -n "${BRELVO_VIRTUAL_SCREEN:-}" ] && return 0
+    export BRELVO_VIRTUAL_SCREEN=1
+    unset QT_QPA_PLATFORM
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$@"
+}
+# start_window_manager: openbox, waited for until it handles windows (it runs its startup
+# command once it does).
+start_window_manager() {
+    rm -f "$work/window-manager-ready"
+    openbox --startup "touch $work/window-manager-ready" > /dev/null 2>&1 &
+    pids+=($!)
+    eventually test -e "$work/window-manager-ready" || { echo "FAIL openbox did not start"; exit 1; }
+}
+# new_wine_prefix: a Wine prefix of the test's own in $work/prefix, set up for Japanese text
+# with the design's face, as the notes for Wine say. Ends with the test (see end_wine).
+new_wine_prefix() {
+    export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    wine=/usr/lib/wine/wine64
+    LANG=ja_JP.UTF-8 "$wine" wineboot --init > /dev/null 2>&1
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f > /dev/null 2>&1
+}
+end_wine() {
+    [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -k > /dev/null 2>&1
+}
 
 failures=0
 ok() { echo "ok   $1 ($SECONDS s)"; }
@@ -11,54 +52,60 @@ check() {  # check DESCRIPTION COMMAND...
     shift
     if "$@"; then ok "$what"; else fail "$what"; fi
 }
-# Waits up to ten seconds for a command to succeed.
-eventually() {
-    for _ in $(seq 1 100); do
+# within SECONDS COMMAND...: waits up to so many seconds for a command to succeed.
+within() {
+    local _ tenths=$(($1 * 10))
+    shift
+    for _ in $(seq 1 "$tenths"); do
         "$@" && return 0
         sleep 0.1
     done
     return 1
 }
+# Waits up to twenty seconds for a command to succeed.
+eventually() { within 20 "$@"; }
+# For what must not happen: the command succeeds at each of ten looks over a second. (A busy
+# machine can only make this pass more easily, never fail.)
+holds_for_a_while() {
+    local _
+    for _ in $(seq 1 10); do
+        "$@" || return 1
+        sleep 0.1
+    done
+}
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1; }
-# Waits up to fifteen seconds for a shown window with this title.
-wait_for_window() {
-    local id=""
-    for _ in $(seq 1 150); do
-        id=$(window_named "$1")
-        [ -n "$id" ] && break
+# Whether the window manager has taken a window: it framed it and says how.
+is_managed() { xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | grep -q '='; }
+# wait_for ID-COMMAND...: waits for the command to print a window that the window manager has
+# taken, and prints it (nothing when none came).
+wait_for() {
+    local id="" _
+    for _ in $(seq 1 200); do
+        id=$("$@")
+        [ -n "$id" ] && is_managed "$id" && break
+        id=""
         sleep 0.1
     done
     echo "$id"
 }
-# Waits up to ten seconds for a shown window of this process.
-wait_for_window_of() {
-    local id=""
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --pid "$1" 2> /dev/null | head -n 1)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
-}
-# Waits up to ten seconds for a second shown window with this title, besides the one given (the
-# error box carries the main window's title).
-wait_for_other_window() {  # TITLE ID
-    local id=""
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | grep -v -x "$2" | head -n 1)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
-}
-# Waits up to ten seconds for a process to end.
-has_ended() {
-    for _ in $(seq 1 100); do
-        kill -0 "$1" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    return 1
+# A shown window with this title.
+wait_for_window() { wait_for window_named "$1"; }
+# A shown window of this process.
+window_of() { xdotool search --onlyvisible --pid "$1" 2> /dev/null | head -n 1; }
+wait_for_window_of() { wait_for window_of "$1"; }
+# A second shown window with this title, besides the one given (the error box carries the main
+# window's title).
+other_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | grep -v -x "$2" | head -n 1; }
+wait_for_other_window() { wait_for other_window "$1" "$2"; }
+is_running() { kill -0 "$1" 2> /dev/null; }
+has_ended() { eventually eval "! is_running $1"; }
+is_active() { [ "$(xdotool getactivewindow 2> /dev/null)" = "$1" ]; }
+is_minimized() { xprop -id "$1" WM_STATE 2> /dev/null | grep -q 'window state: Iconic'; }
+# Whether a window shows more than one colour: drawn, not just mapped.
+is_painted() {
+    import -window "$1" "$work/painted.png" 2> /dev/null &&
+        [ "$(convert "$work/painted.png" -format '%[fx:standard_deviation > 0.01]' info:)" = 1 ]
 }
 # Where a window's client area stands on the screen: sets X and Y.
 client_origin() {
@@ -96,22 +143,28 @@ taskbar_entries() {
     done
 }
 taskbar_is() { [ "$(taskbar_entries | tr '\n' '|')" = "$1|" ]; }
-# The share of strongly coloured pixels in a window: the bar's filled part, on grey.
-colour_share() {
+# Whether a window shows a bar's filled part: strongly coloured pixels on grey.
+shows_bar() {
     import -window "$1" "$work/shot.png" 2> /dev/null &&
-        convert "$work/shot.png" -colorspace HSL -channel G -separate +channel -threshold 50% -format '%[fx:mean]' info:
+        [ "$(convert "$work/shot.png" -colorspace HSL -channel G -separate +channel -threshold 50% \
+            -format '%[fx:mean > 0.005]' info:)" = 1 ]
 }
-# Drags what the drag source (in the screen's top left corner) offers to a point on the screen,
-# in the small steps a hand makes.
+# drag_to X Y OUTPUT: drags what the drag source (in the screen's top left corner) offers to a
+# point on the screen, in the small steps a hand makes, and lets go once the source (writing to
+# OUTPUT) says the target there takes it.
 drag_to() {
+    local i before
+    before=$(grep -c 'target accepts' "$3" 2> /dev/null)
     xdotool mousemove --sync 80 60 mousedown 1
-    sleep 0.3
-    local i
     for i in $(seq 1 20); do
         xdotool mousemove --sync $((80 + ($1 - 80) * i / 20)) $((60 + ($2 - 60) * i / 20))
-        sleep 0.05
     done
-    sleep 0.5
+    # Small moves on the spot until the target has answered the source.
+    for i in $(seq 1 100); do
+        [ "$(grep -c 'target accepts' "$3" 2> /dev/null)" -gt "${before:-0}" ] && break
+        xdotool mousemove --sync $(($1 + i % 2)) "$2"
+        sleep 0.1
+    done
     xdotool mouseup 1
 }
 # Slows a process down to about a thirteenth of its speed, so that a run lasts long enough to

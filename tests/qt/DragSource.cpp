@@ -1,5 +1,6 @@
 // Another application for the window-system test: a window from which the files named on the
-// command line can be dragged as a file manager drags them, and which says how the drop went.
+// command line can be dragged as a file manager drags them, and which says when a target takes
+// them ("target accepts", so that the test lets go only then) and how the drop went.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -23,6 +24,12 @@ protected:
         mime->setUrls(m_urls);
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            if (action != Qt::IgnoreAction) {
+                std::printf("target accepts\n");
+                std::fflush(stdout);
+            }
+        });
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::printf("%s\n", action == Qt::IgnoreAction ? "drop ignored" : "drop accepted");
         std::fflush(stdout);

@@ -4,31 +4,21 @@
 # rights (under Wine), with a Start-menu entry and an uninstaller, the installed brelvo.exe
 # starts, and the uninstaller removes it all again. Usage: packages.sh BUILD_MINGW_FOLDER
 set -u
+helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
+source "$helpers"
+require_tools makensis xvfb-run xdotool xprop openbox /usr/lib/wine/wine64
+on_virtual_screen "$0" "$@"
+
 build=$(realpath "${1:?the mingw build folder}")
-for tool in makensis xvfb-run xdotool openbox /usr/lib/wine/wine64; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-if [ -z "${BRELVO_PACKAGES_SESSION:-}" ]; then
-    export BRELVO_PACKAGES_SESSION=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+SECONDS=0
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-wine=/usr/lib/wine/wine64
+pids=()
 cleanup() {
-    /usr/lib/wine/wineserver -k > /dev/null 2>&1
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
+    end_wine
     rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
 
 (cd "$build" && cpack -G "ZIP;NSIS" -B "$work/packages" > "$work/cpack.log" 2>&1) ||
     { cat "$work/cpack.log"; echo "FAIL cpack made the packages"; exit 1; }
@@ -40,8 +30,8 @@ check "the zip holds the two programs, README and LICENSE ($contents)" \
 echo "sizes: brelvo.exe $(stat -c %s "$build/src/win32/brelvo.exe") bytes unstripped;" \
     "zip $(stat -c %s "$zip") bytes; installer $(stat -c %s "$installer") bytes"
 
-openbox > /dev/null 2>&1 &
-"$wine" wineboot --init > /dev/null 2>&1
+start_window_manager
+new_wine_prefix
 "$wine" "$installer" /S > /dev/null 2>&1
 profile=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v Public | head -n 1)
 installed="$profile/AppData/Local/Programs/Brelvo"
@@ -50,21 +40,15 @@ check "with the licence and README" test -f "$installed/LICENSE" -a -f "$install
 check "a Start-menu entry" test -f "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brelvo.lnk"
 check "an uninstaller listed for the user" \
     sh -c "'$wine' reg query 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brelvo' 2> /dev/null | grep -q UninstallString"
-(cd "$work" && LANG=ja_JP.UTF-8 "$wine" "$installed/brelvo.exe" > /dev/null 2>&1) &
-window=""
-for _ in $(seq 1 200); do
-    window=$(xdotool search --onlyvisible --name '^Brelvo$' 2> /dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+(cd "$work" && LANG=ja_JP.UTF-8 exec "$wine" "$installed/brelvo.exe" > /dev/null 2>&1) &
+brelvo_pid=$!
+pids+=("$brelvo_pid")
+window=$(wait_for_window Brelvo)
 check "the installed brelvo.exe starts" test -n "$window"
 [ -n "$window" ] && xdotool windowactivate --sync "$window" key alt+F4
-sleep 1
+has_ended "$brelvo_pid"
 "$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
 # The uninstaller copies itself away and goes on from there.
-for _ in $(seq 1 100); do
-    [ -e "$installed/brelvo.exe" ] || break
-    sleep 0.1
-done
+eventually test ! -e "$installed/brelvo.exe"
 check "the uninstaller removes the programs" test ! -e "$installed/brelvo.exe"
 [ "$failures" -eq 0 ]
