@@ -1,4 +1,4 @@
-# Cross-compiles the core, its tests and brelvo-convert.exe for 64-bit Windows with mingw-w64.
+# Cross-compiles the core, its tests, brelvo-convert.exe and brelvo.exe for 64-bit Windows with mingw-w64.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

@@ -6,9 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 "$root/scripts/install-packages.sh" clang libclang-rt-dev cmake
 build="$root/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRELVO_FUZZ=ON \
-    -DBRELVO_BUILD_GUI=OFF > /dev/null
-cmake --build "$build" --parallel "$(nproc)" --target atr_rewriter_fuzz
+cd "$root"
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz --parallel "$(nproc)"
 # New inputs go to a scratch folder: the corpus in the repository stays small.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

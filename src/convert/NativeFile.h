@@ -47,7 +47,7 @@ public:
     void Close();
     bool IsOpen() const { return m_handle != kClosed; }
     // The file descriptor or HANDLE, for the platform's own calls.
-    std::intptr_t Handle() const { return m_handle; }
+    std::intptr_t OsHandle() const { return m_handle; }
 
 private:
     explicit NativeFile(std::intptr_t handle) : m_handle(handle) {}

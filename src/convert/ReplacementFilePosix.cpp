@@ -26,7 +26,7 @@ constexpr std::uint64_t kWriteBackChunk = 8 << 20;
 constexpr std::uint64_t kWriteBackLag = 4 * kWriteBackChunk;
 
 int Fd(const NativeFile& file) {
-    return static_cast<int>(file.Handle());
+    return static_cast<int>(file.OsHandle());
 }
 
 // A leftover of a conversion of this file that was stopped: nobody else uses these names,

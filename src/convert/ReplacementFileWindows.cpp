@@ -16,7 +16,7 @@ namespace brelvo {
 namespace {
 
 HANDLE FileHandle(const NativeFile& file) {
-    return reinterpret_cast<HANDLE>(file.Handle());
+    return reinterpret_cast<HANDLE>(file.OsHandle());
 }
 
 int LastError() {

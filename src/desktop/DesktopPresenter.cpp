@@ -7,13 +7,11 @@
 #include "ConversionRun.h"
 #include "FailureText.h"
 #include "FilePath.h"
+#include "WindowDesign.h"
 
 namespace brelvo {
 
 namespace {
-
-constexpr int kTrackBarMin = 0;
-constexpr int kTrackBarMax = 10;
 
 // Sets a flag for as long as it lives, also when a failure unwinds.
 class Raised {
@@ -45,6 +43,11 @@ std::string DesktopPresenter::WorkingFile() {
     return {path.begin(), path.end()};
 }
 
+void DesktopPresenter::SetProgressWindow(ProgressListener& form2) {
+    m_throttle = std::make_unique<ProgressThrottle>(form2, WindowDesign::kRedrawInterval);
+    m_progress.SetListener(m_throttle.get());
+}
+
 void DesktopPresenter::OnCreate() {
     m_preset = m_view.SelectedPreset();
     m_settings.OutlineRate = Settings::kDefaultOutlineRate;
@@ -52,7 +55,7 @@ void DesktopPresenter::OnCreate() {
 
 // The one place where failures stop: no failure ever unwinds into the toolkit's dispatch.
 template <typename Handler>
-void DesktopPresenter::Handle(Handler handler) {
+void DesktopPresenter::AsEventHandler(Handler handler) {
     std::exception_ptr failure;
     {
         const Nested nested(m_handlerDepth);
@@ -113,7 +116,7 @@ void DesktopPresenter::BuildEdgeOptions() {
 }
 
 void DesktopPresenter::Button1Click() {
-    Handle([this] { Run([this] { RunButton(); }); });
+    AsEventHandler([this] { Run([this] { RunButton(); }); });
 }
 
 void DesktopPresenter::RunButton() {
@@ -134,7 +137,7 @@ void DesktopPresenter::RunButton() {
 }
 
 void DesktopPresenter::WMDropFiles(std::vector<std::string> names) {
-    Handle([&] {
+    AsEventHandler([&] {
         if (m_running) {
             m_pendingDrops.push_back(std::move(names));
             return;
@@ -166,15 +169,15 @@ bool DesktopPresenter::CloseQuery() {
 }
 
 void DesktopPresenter::CheckBox1Click() {
-    Handle([this] { m_settings.MakeBackup = m_view.CheckBox1Checked(); });
+    AsEventHandler([this] { m_settings.MakeBackup = m_view.CheckBox1Checked(); });
 }
 
 void DesktopPresenter::CheckBox2Click() {
-    Handle([this] { m_settings.SelectFiles = m_view.CheckBox2Checked(); });
+    AsEventHandler([this] { m_settings.SelectFiles = m_view.CheckBox2Checked(); });
 }
 
 void DesktopPresenter::RadioGroup1Click() {
-    Handle([this] {
+    AsEventHandler([this] {
         const int preset = m_view.SelectedPreset();
         if (preset == m_preset) {
             return;
@@ -185,11 +188,11 @@ void DesktopPresenter::RadioGroup1Click() {
 }
 
 void DesktopPresenter::TrackBar1Change() {
-    Handle([this] { m_rateControls.TrackBar1Change(); });
+    AsEventHandler([this] { m_rateControls.TrackBar1Change(); });
 }
 
 void DesktopPresenter::Edit1Change() {
-    Handle([this] { m_rateControls.Edit1Change(); });
+    AsEventHandler([this] { m_rateControls.Edit1Change(); });
 }
 
 int DesktopPresenter::Position() const {
@@ -197,7 +200,8 @@ int DesktopPresenter::Position() const {
 }
 
 void DesktopPresenter::SetPosition(int position) {
-    position = std::clamp(position, kTrackBarMin, kTrackBarMax);
+    position =
+        std::clamp(position, WindowDesign::Main::kTrackBarMinimum, WindowDesign::Main::kTrackBarMaximum);
     if (position == m_view.TrackBarPosition()) {
         return;
     }

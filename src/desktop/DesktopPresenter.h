@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "DesktopView.h"
 #include "EditControl.h"
 #include "Progress.h"
+#include "ProgressThrottle.h"
 #include "RateControls.h"
 #include "Settings.h"
 #include "TrackBarControl.h"
@@ -30,6 +32,10 @@ public:
     Settings& settings() { return m_settings; }
     Progress& progress() { return m_progress; }
     bool Running() const { return m_running; }
+
+    // The progress window, Form2, created after the main window: it is drawn through a throttle
+    // at the design's redraw interval.
+    void SetProgressWindow(ProgressListener& form2);
 
     // The main window stands with its start values: remembers the selected preset and sets the
     // default outline rate. Raises nothing.
@@ -63,8 +69,10 @@ private:
     std::string Text() const override;
     void SetText(std::string_view text) override;
 
+    // Runs a handler as an event handler: its failure ends it and is shown, unless it was
+    // raised inside another handler, which then ends with it.
     template <typename Handler>
-    void Handle(Handler handler);
+    void AsEventHandler(Handler handler);
     template <typename Work>
     void Run(Work work);
     template <typename Work>
@@ -76,6 +84,7 @@ private:
     DesktopView& m_view;
     Settings m_settings;
     Progress m_progress;
+    std::unique_ptr<ProgressThrottle> m_throttle;
     RateControls m_rateControls{m_settings, *this, *this};
     int m_preset = -1;
     int m_handlerDepth = 0;

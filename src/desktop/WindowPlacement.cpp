@@ -9,7 +9,7 @@ WindowPlacement::Point WindowPlacement::CenteredOnScreen(int screenWidth, int sc
     return {screenWidth / 2 - width / 2, screenHeight / 2 - height / 2};
 }
 
-WindowPlacement::Point WindowPlacement::CentredOver(const Rect& mainFrame, int width, int height) {
+WindowPlacement::Point WindowPlacement::CenteredOver(const Rect& mainFrame, int width, int height) {
     return OnScreen(
         {mainFrame.left + (mainFrame.width - width) / 2, mainFrame.top + (mainFrame.height - height) / 2});
 }

@@ -23,7 +23,7 @@ public:
     static Point CenteredOnScreen(int screenWidth, int screenHeight, int width, int height);
     // The progress window centred over the main window's frame, truncating toward zero, with a
     // negative coordinate made 0.
-    static Point CentredOver(const Rect& mainFrame, int width, int height);
+    static Point CenteredOver(const Rect& mainFrame, int width, int height);
     // A window larger than the screen would be centred off its top or left edge: its first
     // showing brings that edge back to 0.
     static Point OnScreen(Point place);

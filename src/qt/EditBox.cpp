@@ -1,10 +1,12 @@
 #include "EditBox.h"
 
+#include "WindowDesign.h"
+
 namespace brelvo {
 
-EditBox::EditBox(QWidget* parent) : QLineEdit(QStringLiteral("3"), parent) {
+EditBox::EditBox(QWidget* parent) : QLineEdit(QString::fromUtf8(WindowDesign::Main::kEdit1Start), parent) {
     setObjectName("Edit1");
-    setMaxLength(3);
+    setMaxLength(WindowDesign::Main::kEdit1MaxLength);
     // Files dropped over the box are for the main window, not text to paste.
     setAcceptDrops(false);
     // textEdited, unlike textChanged, is never emitted for a text set by the program.

@@ -17,10 +17,9 @@
 #include "EditBox.h"
 #include "ErrorBox.h"
 #include "Exposure.h"
-#include "FormDesign.h"
-#include "FormLayout.h"
 #include "ProgressWindow.h"
 #include "RadioGroup.h"
+#include "ScaledDesign.h"
 #include "TrackBar.h"
 #include "UriList.h"
 #include "WindowPlacement.h"
@@ -30,11 +29,7 @@ namespace brelvo {
 
 namespace {
 
-using Design = FormLayout::Form1;
-
-// A redraw costs well under a millisecond; 25 a second are plenty to watch and cost the
-// conversion next to nothing.
-constexpr auto kRedrawInterval = std::chrono::milliseconds(40);
+using Design = WindowDesign::Main;
 
 bool IsEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -73,7 +68,7 @@ MainWindow::MainWindow()
                            Qt::MSWindowsFixedSizeDialogHint),
       m_design(*this, Design::kTextHeight, QSize(Design::kClientWidth, Design::kClientHeight)) {
     setObjectName("Form1");
-    setWindowTitle(QStringLiteral("Brelvo"));
+    setWindowTitle(QString::fromUtf8(Design::kTitle));
     BuildControls();
     // The start values above were set before any event was wired: loading raises nothing.
     WireEvents();
@@ -85,24 +80,29 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
-    m_button1 = new QPushButton(QStringLiteral("RUN"), this);
+    m_button1 = new QPushButton(QString::fromUtf8(Design::kButton1Caption), this);
     m_button1->setObjectName("Button1");
     m_button1->setGeometry(m_design.Scaled(Design::kButton1));
     m_button1->setDefault(true);
 
-    m_checkBox1 = new QCheckBox(QStringLiteral("BAKUP作成"), this);
+    m_checkBox1 = new QCheckBox(QString::fromUtf8(Design::kCheckBox1Caption), this);
     m_checkBox1->setObjectName("CheckBox1");
     m_checkBox1->setGeometry(m_design.Scaled(Design::kCheckBox1));
 
-    m_checkBox2 = new QCheckBox(QStringLiteral("ファイルを指定"), this);
+    m_checkBox2 = new QCheckBox(QString::fromUtf8(Design::kCheckBox2Caption), this);
     m_checkBox2->setObjectName("CheckBox2");
     m_checkBox2->setGeometry(m_design.Scaled(Design::kCheckBox2));
 
-    m_radioGroup1 = new RadioGroup(QStringLiteral("セルアニメ調"), {"1", "2", "3", "4"}, 3, this);
+    QStringList items;
+    for (const char* item : Design::kRadioItems) {
+        items.push_back(QString::fromUtf8(item));
+    }
+    m_radioGroup1 =
+        new RadioGroup(QString::fromUtf8(Design::kRadioGroup1Caption), items, Design::kStartPreset, this);
     m_radioGroup1->setObjectName("RadioGroup1");
     m_radioGroup1->setGeometry(m_design.Scaled(Design::kRadioGroup1));
 
-    m_groupBox1 = new QGroupBox(QStringLiteral("輪郭線の太さ"), this);
+    m_groupBox1 = new QGroupBox(QString::fromUtf8(Design::kGroupBox1Caption), this);
     m_groupBox1->setObjectName("GroupBox1");
     m_groupBox1->setGeometry(m_design.Scaled(Design::kGroupBox1));
 
@@ -163,8 +163,7 @@ void MainWindow::CenterOnScreen() {
 
 void MainWindow::SetProgressWindow(ProgressWindow* form2) {
     m_form2 = form2;
-    m_throttle = std::make_unique<ProgressThrottle>(*form2, kRedrawInterval);
-    m_presenter.progress().SetListener(m_throttle.get());
+    m_presenter.SetProgressWindow(*form2);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

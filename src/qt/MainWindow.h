@@ -5,9 +5,8 @@
 
 #include "DesktopPresenter.h"
 #include "DesktopView.h"
-#include "FormDesign.h"
 #include "OpenDialog.h"
-#include "ProgressThrottle.h"
+#include "ScaledDesign.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -70,8 +69,7 @@ private:
 
     DesktopPresenter m_presenter{*this};
     std::unique_ptr<OpenDialog> m_openDialog = std::make_unique<OpenDialog>();
-    std::unique_ptr<ProgressThrottle> m_throttle;
-    FormDesign m_design;
+    ScaledDesign m_design;
     ProgressWindow* m_form2 = nullptr;
     bool m_shown = false;
     QPoint m_centredAt;

@@ -3,25 +3,29 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include "WindowDesign.h"
 #include "X11Hints.h"
 
 namespace brelvo {
 
-const QString OpenDialog::kTitle = QStringLiteral("ATRファイルを開く");
-// Qt reads the pattern from the last parentheses and shows the text before them, so the
-// entry reads "atr files(*.atr)," and matches *.atr.
-const QString OpenDialog::kFilter = QStringLiteral("atr files(*.atr), (*.atr)");
-const QString OpenDialog::kDefaultSuffix = QStringLiteral("suf");
+using Design = WindowDesign::OpenDialog;
+
+OpenDialog::OpenDialog() : FileName(QString::fromUtf8(Design::kStartFileName)) {}
+
+QString OpenDialog::Filter() {
+    return QString::fromUtf8(Design::kFilterName) + QStringLiteral(" (") +
+           QString::fromUtf8(Design::kFilterPattern) + QStringLiteral(")");
+}
 
 void OpenDialog::Configure(QFileDialog& dialog) const {
     dialog.setObjectName("OpenDialog1");
-    dialog.setWindowTitle(kTitle);
+    dialog.setWindowTitle(QString::fromUtf8(Design::kTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilter(kFilter);
-    dialog.setDefaultSuffix(kDefaultSuffix);
+    dialog.setNameFilter(Filter());
+    dialog.setDefaultSuffix(QString::fromUtf8(Design::kDefaultSuffix));
     dialog.setSizeGripEnabled(true);
     dialog.selectFile(FileName);
 }

@@ -14,6 +14,7 @@ namespace brelvo {
 // dialog would stop a headless run.
 class OpenDialog {
 public:
+    OpenDialog();
     virtual ~OpenDialog() = default;
 
     // The chosen existing files as full paths in the dialog's order, or nothing on cancel.
@@ -24,12 +25,12 @@ public:
     // existing files, starting from FileName.
     void Configure(QFileDialog& dialog) const;
 
-    static const QString kTitle;
-    static const QString kFilter;
-    static const QString kDefaultSuffix;
+    // The filter as Qt reads it: the pattern from the last parentheses, the text before them
+    // shown, so that the entry reads as designed.
+    static QString Filter();
 
     // Where the next opening starts.
-    QString FileName = QStringLiteral("_temp.atr");
+    QString FileName;
 };
 
 }  // namespace brelvo

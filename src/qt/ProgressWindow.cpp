@@ -6,8 +6,7 @@
 #include <QLabel>
 
 #include "Exposure.h"
-#include "FormDesign.h"
-#include "FormLayout.h"
+#include "ScaledDesign.h"
 #include "SegmentedProgressBar.h"
 #include "WindowPlacement.h"
 #include "X11Hints.h"
@@ -16,11 +15,11 @@ namespace brelvo {
 
 namespace {
 
-using Design = FormLayout::Form2;
+using Design = WindowDesign::Progress;
 
 // Where a window with the given outer frame size stands centred over the main window's frame.
-QPoint CentredOver(const QRect& mainFrame, const QSize& ownFrame) {
-    const auto place = WindowPlacement::CentredOver(
+QPoint CenteredOver(const QRect& mainFrame, const QSize& ownFrame) {
+    const auto place = WindowPlacement::CenteredOver(
         {mainFrame.left(), mainFrame.top(), mainFrame.width(), mainFrame.height()}, ownFrame.width(),
         ownFrame.height());
     return {place.x, place.y};
@@ -34,12 +33,6 @@ QMargins FrameOf(const QWidget& window) {
             frame.bottom() - client.bottom()};
 }
 
-// The label shows one line: whatever follows a line break is not shown.
-QString FirstLine(const std::string& text) {
-    const auto end = text.find_first_of("\r\n");
-    return QString::fromStdString(text.substr(0, end));
-}
-
 }  // namespace
 
 // A window of its own rather than a dialog of the main window: window managers minimize a
@@ -51,11 +44,11 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
       m_mainWindow(mainWindow),
       m_design(*this, Design::kTextHeight, QSize(Design::kClientWidth, Design::kClientHeight)) {
     setObjectName("Form2");
-    setWindowTitle(QStringLiteral("atrファイル変換中！"));
+    setWindowTitle(QString::fromUtf8(Design::kTitle));
     // Closing it only hides it: it is not the main window.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    m_label = new QLabel(QStringLiteral("Labl1"), this);
+    m_label = new QLabel(this);
     m_label->setObjectName("Label1");
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(false);
@@ -64,11 +57,12 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
 
     m_bar = new SegmentedProgressBar(this);
     m_bar->setObjectName("ProgressBar1");
-    m_bar->setRange(0, 100);
-    m_bar->setValue(0);
     m_bar->setTextVisible(false);
     m_bar->setGeometry(m_design.Scaled(Design::kProgressBar1));
-    m_bar->setVisible(false);
+    // What a run has not touched yet: its first text and a hidden bar.
+    const Progress start;
+    m_bar->setRange(start.Bar().Min(), start.Bar().Max());
+    Draw(start);
 
     // Above every window while the application is active; another application's windows may
     // cover it while that one is.
@@ -88,7 +82,7 @@ void ProgressWindow::ShowAndPaint(const Progress& progress) {
     const bool first = !m_placed && m_mainWindow != nullptr;
     if (first) {
         // Until the window is mapped its frame is unknown; the main window's frame is the best guess.
-        move(CentredOver(m_mainWindow->frameGeometry(), size().grownBy(FrameOf(*m_mainWindow))));
+        move(CenteredOver(m_mainWindow->frameGeometry(), size().grownBy(FrameOf(*m_mainWindow))));
         m_placed = true;
     }
     X11Hints::SkipTaskbar(*this);
@@ -102,7 +96,7 @@ void ProgressWindow::ShowAndPaint(const Progress& progress) {
     Exposure::Await(*this);
     if (first) {
         // Now the window manager has framed it: centre the real frame.
-        const QPoint centred = CentredOver(m_mainWindow->frameGeometry(), frameGeometry().size());
+        const QPoint centred = CenteredOver(m_mainWindow->frameGeometry(), frameGeometry().size());
         if (pos() != centred) {
             move(centred);
         }
@@ -128,7 +122,7 @@ void ProgressWindow::ProgressSettled(const Progress& progress) {
 }
 
 void ProgressWindow::Draw(const Progress& progress) {
-    const QString text = FirstLine(progress.StatusText());
+    const QString text = QString::fromStdString(WindowDesign::StatusLine(progress.StatusText()));
     if (m_label->text() != text) {
         m_label->setText(text);
         m_label->adjustSize();

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "FormDesign.h"
 #include "Progress.h"
 #include "ProgressListener.h"
+#include "ScaledDesign.h"
 
 class QLabel;
 class QProgressBar;
@@ -41,7 +41,7 @@ private:
     QWidget* m_mainWindow;
     QLabel* m_label;
     QProgressBar* m_bar;
-    FormDesign m_design;
+    ScaledDesign m_design;
     bool m_placed = false;
     bool m_drawing = false;
 };

@@ -1,5 +1,7 @@
 #include "TrackBar.h"
 
+#include "WindowDesign.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -27,10 +29,11 @@ bool IsScrollKey(int key) {
 
 TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setObjectName("TrackBar1");
-    setRange(0, 10);
-    setValue(3);
-    setSingleStep(1);
-    setPageStep(2);
+    using Design = WindowDesign::Main;
+    setRange(Design::kTrackBarMinimum, Design::kTrackBarMaximum);
+    setValue(Design::kTrackBarStart);
+    setSingleStep(Design::kTrackBarLine);
+    setPageStep(Design::kTrackBarPage);
     setTickPosition(QSlider::TicksBothSides);
     setTickInterval(1);
     connect(this, &QAbstractSlider::actionTriggered, this, [this] { m_actionTriggered = true; });

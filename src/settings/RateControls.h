@@ -17,7 +17,7 @@ public:
     // The track bar was scrolled or assigned: the rate follows its position, the box shows it.
     void TrackBar1Change();
     // The box's text changed: the rate follows the typed number, the track bar the number made
-    // whole. A text that is no number throws ConversionError before anything changes; a number
+    // whole. A text that is no number throws TextToNumberError before anything changes; a number
     // beyond 32 bits throws it after the rate took the new value.
     void Edit1Change();
 

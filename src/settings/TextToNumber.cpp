@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "ConversionError.h"
+#include "TextToNumberError.h"
 
 namespace brelvo {
 
@@ -50,7 +50,7 @@ DecimalText Parse(std::string_view text) {
         parsed.fraction = TakeDigits(text);
     }
     if (!text.empty() || (parsed.whole.empty() && parsed.fraction.empty())) {
-        throw ConversionError();
+        throw TextToNumberError();
     }
     return parsed;
 }
@@ -67,7 +67,7 @@ double TextToDouble(std::string_view text) {
     double value = 0;
     const auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
     if (result.ec != std::errc()) {
-        throw ConversionError();
+        throw TextToNumberError();
     }
     return parsed.negative ? -value : value;
 }
@@ -79,7 +79,7 @@ std::int32_t TextToInt32(std::string_view text) {
     for (const char c : parsed.whole) {
         magnitude = magnitude * 10 + (c - '0');
         if (magnitude > std::int64_t{1} << 32) {
-            throw ConversionError();
+            throw TextToNumberError();
         }
     }
     const std::size_t firstNonZero = parsed.fraction.find_first_not_of('0', 1);
@@ -92,7 +92,7 @@ std::int32_t TextToInt32(std::string_view text) {
     }
     const std::int64_t value = parsed.negative ? -magnitude : magnitude;
     if (value < INT32_MIN || value > INT32_MAX) {
-        throw ConversionError();
+        throw TextToNumberError();
     }
     return static_cast<std::int32_t>(value);
 }

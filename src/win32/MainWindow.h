@@ -1,15 +1,15 @@
 #pragma once
 
 #include <windows.h>
-
+// after windows.h
 #include <shellapi.h>
 
-#include <memory>
+#include <string>
 
-#include "DesignScale.h"
 #include "DesktopPresenter.h"
 #include "DesktopView.h"
-#include "ProgressThrottle.h"
+#include "OpenDialog.h"
+#include "Window.h"
 
 namespace brelvo {
 
@@ -19,14 +19,10 @@ class ProgressWindow;
 // the two check boxes and RUN; files dropped on it from the shell are converted. It lays out
 // the controls and passes the user's actions to the desktop presenter, which decides what
 // they do.
-class MainWindow : private DesktopView {
+class MainWindow : public Window, private DesktopView {
 public:
     explicit MainWindow(HINSTANCE instance);
-    ~MainWindow() override;
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
 
-    HWND Handle() const { return m_window; }
     // The progress window, Form2, created after this one.
     void SetProgressWindow(ProgressWindow* form2);
     // Keys the window handles before they reach a control: Tab and the arrow keys as in a
@@ -34,14 +30,14 @@ public:
     bool TranslateKeys(MSG& message);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void LayOut() override;
     void BuildControls();
-    HWND Control(const wchar_t* className, const wchar_t* text, DWORD style, int id);
-    void LayOut();
+    HWND Control(const wchar_t* className, const char* text, DWORD style, int id);
     void LetTabReachOnlyTheSelectedItem();
     void CenterOnScreen();
     void OnCommand(int id, int code);
+    void OnActivate(bool active, bool minimized);
     void OnDropFiles(HDROP drop);
     HWND TopWindow() const;
 
@@ -63,10 +59,8 @@ private:
 
     HINSTANCE m_instance;
     DesktopPresenter m_presenter{*this};
-    std::unique_ptr<ProgressThrottle> m_throttle;
-    std::unique_ptr<DesignScale> m_design;
+    OpenDialog m_openDialog;
     ProgressWindow* m_form2 = nullptr;
-    HWND m_window = nullptr;
     HWND m_button1 = nullptr;
     HWND m_checkBox1 = nullptr;
     HWND m_checkBox2 = nullptr;
@@ -76,9 +70,10 @@ private:
     HWND m_trackBar1 = nullptr;
     HWND m_edit1 = nullptr;
     HWND m_focus = nullptr;
-    bool m_assigning = false;
+    // The box's text when its change was last raised: a notification that changes nothing
+    // (Ctrl+A selecting the text) raises nothing.
+    std::wstring m_editText;
     bool m_closing = false;
-    std::wstring m_lastChosen = L"_temp.atr";
 };
 
 }  // namespace brelvo

@@ -12,10 +12,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     InitCommonControlsEx(&controls);
 
     brelvo::MainWindow form1(instance);
-    brelvo::ProgressWindow form2(instance, form1.Handle());
+    brelvo::ProgressWindow form2(instance, form1.Hwnd());
     form1.SetProgressWindow(&form2);
-    ShowWindow(form1.Handle(), showCommand);
-    UpdateWindow(form1.Handle());
+    ShowWindow(form1.Hwnd(), showCommand);
+    UpdateWindow(form1.Hwnd());
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

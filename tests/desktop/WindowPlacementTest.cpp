@@ -26,7 +26,7 @@ TEST(WindowPlacementTest, MainWindowCentredWithEachHalfTruncated) {
     EXPECT_EQ(WindowPlacement::OnScreen({-3, 7}), (Point{0, 7}));
 }
 
-TEST(WindowPlacementTest, ProgressWindowCentredOverTheMainWindow) {
+TEST(WindowPlacementTest, ProgressWindowCenteredOverTheMainWindow) {
     struct Case {
         WindowPlacement::Rect main;
         int width, height;
@@ -39,7 +39,7 @@ TEST(WindowPlacementTest, ProgressWindowCentredOverTheMainWindow) {
         {{-50, 10, 100, 100}, 60, 20, {0, 50}},        // main window off the left edge
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WindowPlacement::CentredOver(c.main, c.width, c.height), c.expected) << c.main.left;
+        EXPECT_EQ(WindowPlacement::CenteredOver(c.main, c.width, c.height), c.expected) << c.main.left;
     }
 }
 

@@ -26,7 +26,7 @@ using test::WriteBytes;
 namespace {
 
 const std::string kBlock = "m\n}\n";
-const QString kConversionError = QStringLiteral("バリアントの型変換が正しくありません.");
+const QString kTextToNumberError = QStringLiteral("バリアントの型変換が正しくありません.");
 
 class FakeOpenDialog : public OpenDialog {
 public:
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(edit()->text(), QStringLiteral("0"));
         clearEdit();
         QTest::keyClicks(edit(), "-");
-        QCOMPARE(errors, QStringList{kConversionError});
+        QCOMPARE(errors, QStringList{kTextToNumberError});
         QTest::keyClicks(edit(), "5");
         QCOMPARE(trackBar()->value(), 0);
         QCOMPARE(form1->presenter().settings().OutlineRate, -0.005);
@@ -201,7 +201,7 @@ private slots:
         errors.clear();
         clearEdit();
         QTest::keyClicks(edit(), "a");
-        QCOMPARE(errors, QStringList{kConversionError});
+        QCOMPARE(errors, QStringList{kTextToNumberError});
         QCOMPARE(trackBar()->value(), 2);
         QCOMPARE(form1->presenter().settings().OutlineRate, 0.0024);
         QCOMPARE(edit()->text(), QStringLiteral("a"));

@@ -44,7 +44,7 @@ private slots:
         QVERIFY(form2.isVisible());
         const QPoint first = form2.pos();
         const QRect frame = main.frameGeometry();
-        const auto centred = brelvo::WindowPlacement::CentredOver(
+        const auto centred = brelvo::WindowPlacement::CenteredOver(
             {frame.left(), frame.top(), frame.width(), frame.height()}, form2.frameGeometry().width(),
             form2.frameGeometry().height());
         QCOMPARE(first, QPoint(centred.x, centred.y));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ConversionError.h"
 #include "RateControls.h"
+#include "TextToNumberError.h"
 
 namespace brelvo {
 namespace {
@@ -133,7 +133,7 @@ TEST(RateControlsTest, ScrollRunsTheEditHandlerOnceWithThePosition) {
 
 TEST(RateControlsTest, TextThatIsNoNumberChangesNothing) {
     Rig rig;
-    EXPECT_THROW(rig.controls.Type("a"), ConversionError);
+    EXPECT_THROW(rig.controls.Type("a"), TextToNumberError);
     EXPECT_EQ(rig.controls.position, 3);
     EXPECT_EQ(rig.settings.OutlineRate, 0.003);
     EXPECT_EQ(rig.controls.text, "a");
@@ -141,7 +141,7 @@ TEST(RateControlsTest, TextThatIsNoNumberChangesNothing) {
 
 TEST(RateControlsTest, NumberBeyondThirtyTwoBitsTakesTheRateButNotTheBar) {
     Rig rig;
-    EXPECT_THROW(rig.controls.Type("9999999999"), ConversionError);
+    EXPECT_THROW(rig.controls.Type("9999999999"), TextToNumberError);
     EXPECT_EQ(rig.controls.position, 3);
     EXPECT_DOUBLE_EQ(rig.settings.OutlineRate, 9999999.999);
 }

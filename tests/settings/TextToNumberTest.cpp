@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ConversionError.h"
 #include "TextToNumber.h"
+#include "TextToNumberError.h"
 
 namespace brelvo {
 namespace {
@@ -50,8 +50,8 @@ TEST(TextToNumberTest, RejectsTextsThatAreNoNumbers) {
     for (const char* text : {"", " ", "a", "1a", "-", "+", ".", "1.2.3", "--1", "+-1", "1 2", "1,5", "0x10",
                              "1e3", "inf", "nan", "- 1", "１"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(TextToDouble(text), ConversionError);
-        EXPECT_THROW(TextToInt32(text), ConversionError);
+        EXPECT_THROW(TextToDouble(text), TextToNumberError);
+        EXPECT_THROW(TextToInt32(text), TextToNumberError);
     }
 }
 
@@ -59,15 +59,15 @@ TEST(TextToNumberTest, IntegersBeyondThirtyTwoBitsFailOnlyAsIntegers) {
     for (const char* text : {"2147483648", "-2147483649", "2147483647.5", "99999999999999999999999"}) {
         SCOPED_TRACE(text);
         EXPECT_NO_THROW(TextToDouble(text));
-        EXPECT_THROW(TextToInt32(text), ConversionError);
+        EXPECT_THROW(TextToInt32(text), TextToNumberError);
     }
 }
 
-TEST(TextToNumberTest, ConversionErrorCarriesTheUserMessage) {
+TEST(TextToNumberTest, TextToNumberErrorCarriesTheUserMessage) {
     try {
         TextToDouble("x");
         FAIL();
-    } catch (const ConversionError& error) {
+    } catch (const TextToNumberError& error) {
         EXPECT_STREQ(error.what(), "バリアントの型変換が正しくありません");
     }
 }

@@ -1,4 +1,4 @@
-#include "FormDesign.h"
+#include "ScaledDesign.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -26,7 +26,7 @@ QFont DesignFont(int pixelSize) {
 
 }  // namespace
 
-FormDesign::FormDesign(QWidget& form, int designTextHeight, QSize designClient) {
+ScaledDesign::ScaledDesign(QWidget& form, int designTextHeight, QSize designClient) {
     const QFont font = DesignFont(designTextHeight);
     form.setFont(font);
     form.setAutoFillBackground(true);

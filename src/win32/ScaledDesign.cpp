@@ -1,4 +1,4 @@
-#include "DesignScale.h"
+#include "ScaledDesign.h"
 
 #include <cmath>
 
@@ -45,28 +45,28 @@ HFONT DesignFont(int pixels) {
 
 }  // namespace
 
-DesignScale::DesignScale(UINT dpi, int designTextHeight) : m_dpi(dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI) {
+ScaledDesign::ScaledDesign(UINT dpi, int designTextHeight) : m_dpi(dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI) {
     m_font = DesignFont(Scaled(designTextHeight));
 }
 
-DesignScale::~DesignScale() {
+ScaledDesign::~ScaledDesign() {
     DeleteObject(m_font);
 }
 
-int DesignScale::Scaled(int designPixels) const {
+int ScaledDesign::Scaled(int designPixels) const {
     return static_cast<int>(std::lround(designPixels * static_cast<double>(m_dpi) / USER_DEFAULT_SCREEN_DPI));
 }
 
-RECT DesignScale::Scaled(const FormLayout::Rect& rect) const {
+RECT ScaledDesign::Scaled(const WindowDesign::Rect& rect) const {
     return {Scaled(rect.left), Scaled(rect.top), Scaled(rect.left) + Scaled(rect.width),
             Scaled(rect.top) + Scaled(rect.height)};
 }
 
-RECT DesignScale::Scaled(const FormLayout::Rect& outer, const FormLayout::Rect& inner) const {
+RECT ScaledDesign::Scaled(const WindowDesign::Rect& outer, const WindowDesign::Rect& inner) const {
     return Scaled({outer.left + inner.left, outer.top + inner.top, inner.width, inner.height});
 }
 
-SIZE DesignScale::OuterSize(HWND window, int clientWidth, int clientHeight) const {
+SIZE ScaledDesign::OuterSize(HWND window, int clientWidth, int clientHeight) const {
     RECT outer{0, 0, Scaled(clientWidth), Scaled(clientHeight)};
     AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                              static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), m_dpi);

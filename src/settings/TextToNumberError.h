@@ -5,9 +5,9 @@
 namespace brelvo {
 
 // Raised when a text typed as an outline rate is not a number the tool accepts.
-class ConversionError : public std::runtime_error {
+class TextToNumberError : public std::runtime_error {
 public:
-    ConversionError();
+    TextToNumberError();
 };
 
 }  // namespace brelvo

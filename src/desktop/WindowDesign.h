@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace brelvo {
+
+// The two windows and the open dialog as designed: captions and titles (UTF-8), ranges and start
+// values, and the controls' rectangles in pixels for the window's text height at 96 dots per
+// inch. Each front end scales the rectangles with its real font and the screen; neither spells
+// a caption or a number of the design itself.
+struct WindowDesign {
+    struct Rect {
+        int left;
+        int top;
+        int width;
+        int height;
+    };
+
+    // The main window, Form1. TrackBar1 and Edit1 stand inside GroupBox1, relative to its inside.
+    struct Main {
+        static constexpr const char* kTitle = "Brelvo";
+        static constexpr int kTextHeight = 12;
+        static constexpr int kClientWidth = 198;
+        static constexpr int kClientHeight = 184;
+
+        static constexpr Rect kButton1{50, 140, 97, 41};
+        static constexpr const char* kButton1Caption = "RUN";
+        static constexpr Rect kCheckBox1{50, 0, 89, 17};
+        static constexpr const char* kCheckBox1Caption = "BAKUP作成";
+        static constexpr Rect kCheckBox2{50, 16, 99, 17};
+        static constexpr const char* kCheckBox2Caption = "ファイルを指定";
+        static constexpr Rect kRadioGroup1{23, 36, 153, 41};
+        static constexpr const char* kRadioGroup1Caption = "セルアニメ調";
+        static constexpr const char* kRadioItems[4] = {"1", "2", "3", "4"};
+        static constexpr int kStartPreset = 3;
+        static constexpr Rect kGroupBox1{22, 80, 154, 52};
+        static constexpr const char* kGroupBox1Caption = "輪郭線の太さ";
+        static constexpr Rect kTrackBar1{8, 13, 105, 36};
+        static constexpr int kTrackBarMinimum = 0;
+        static constexpr int kTrackBarMaximum = 10;
+        static constexpr int kTrackBarLine = 1;
+        static constexpr int kTrackBarPage = 2;
+        static constexpr int kTrackBarStart = 3;
+        static constexpr int kTrackBarThumbLength = 15;
+        static constexpr Rect kEdit1{116, 18, 26, 20};
+        static constexpr int kEdit1MaxLength = 3;
+        static constexpr const char* kEdit1Start = "3";
+    };
+
+    // The progress window, Form2.
+    struct Progress {
+        static constexpr const char* kTitle = "atrファイル変換中！";
+        static constexpr int kTextHeight = 13;
+        static constexpr int kClientWidth = 392;
+        static constexpr int kClientHeight = 83;
+        static constexpr int kLabel1Left = 16;
+        static constexpr int kLabel1Top = 10;
+        static constexpr Rect kProgressBar1{16, 48, 361, 17};
+    };
+
+    // The dialog in which RUN lets the user pick attribute files, OpenDialog1.
+    struct OpenDialog {
+        static constexpr const char* kTitle = "ATRファイルを開く";
+        static constexpr const char* kFilterName = "atr files(*.atr),";
+        static constexpr const char* kFilterPattern = "*.atr";
+        static constexpr const char* kDefaultSuffix = "suf";
+        static constexpr const char* kStartFileName = "_temp.atr";
+    };
+
+    // How often the progress window is drawn during a run: a redraw costs well under a
+    // millisecond, and 25 a second are plenty to watch while costing the conversion next to
+    // nothing.
+    static constexpr std::chrono::milliseconds kRedrawInterval{40};
+
+    // What the status text shows: its one line. A line break and anything after it are not shown.
+    static std::string StatusLine(std::string_view text);
+};
+
+}  // namespace brelvo

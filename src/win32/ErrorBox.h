@@ -1,0 +1,18 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace brelvo {
+
+// The program's error box: a stop icon, the caption "Brelvo", the text and OK, with the
+// program's icon on its frame.
+class ErrorBox {
+public:
+    // Shows the box owned by `owner`, so that it stands above it, and returns when the user has
+    // confirmed it.
+    static void Show(HWND owner, const std::string& text);
+};
+
+}  // namespace brelvo

@@ -1,0 +1,85 @@
+#include "OpenDialog.h"
+
+#include <commdlg.h>
+
+#include "WidePath.h"
+#include "WindowDesign.h"
+
+namespace brelvo {
+
+namespace {
+
+using Design = WindowDesign::OpenDialog;
+
+// The dialog's buffer for the chosen names, as large as the dialog can fill.
+constexpr std::size_t kChosenNamesBuffer = 65520;
+
+// The names GetOpenFileNameW returns: one full path, or a folder followed by names, each ended
+// by a null character and the whole by a second one.
+std::vector<std::string> ChosenNames(const std::wstring& buffer) {
+    std::vector<std::wstring> parts;
+    for (std::size_t at = 0; at < buffer.size() && buffer[at] != L'\0';) {
+        const std::size_t end = buffer.find(L'\0', at);
+        parts.push_back(buffer.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<std::string> names;
+    if (parts.size() == 1) {
+        names.push_back(Utf8Path(parts.front()));
+        return names;
+    }
+    std::wstring folder = parts.empty() ? std::wstring() : parts.front();
+    if (!folder.empty() && folder.back() != L'\\') {
+        folder += L'\\';
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        names.push_back(Utf8Path(folder + parts[i]));
+    }
+    return names;
+}
+
+// The filter as the dialog takes it: the name shown, then the pattern, each ended by a null
+// character, and the whole by a second one.
+std::wstring Filter() {
+    std::wstring filter = WidePath(Design::kFilterName);
+    filter += L'\0';
+    filter += WidePath(Design::kFilterPattern);
+    filter += L'\0';
+    return filter;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> OpenDialog::Choose(HWND owner) {
+    if (m_fileName.empty()) {
+        m_fileName = WidePath(Design::kStartFileName);
+    }
+    std::wstring buffer(kChosenNamesBuffer, L'\0');
+    buffer.replace(0, m_fileName.size(), m_fileName);
+    const std::wstring filter = Filter();
+    const std::wstring title = WidePath(Design::kTitle);
+    const std::wstring suffix = WidePath(Design::kDefaultSuffix);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(OPENFILENAMEW);
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = buffer.data();
+    dialog.nMaxFile = static_cast<DWORD>(buffer.size());
+    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrDefExt = suffix.c_str();
+    // The folder the program was started in stays its working folder, where RUN finds
+    // temp\_temp.atr; the dialog would otherwise move it to the chosen files' folder.
+    dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
+                   OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&dialog)) {
+        return std::nullopt;  // cancelled, or a choice too long for the buffer
+    }
+    std::vector<std::string> names = ChosenNames(buffer);
+    if (names.empty()) {
+        return std::nullopt;
+    }
+    m_fileName = WidePath(names.front());
+    return names;
+}
+
+}  // namespace brelvo
