@@ -119,6 +119,15 @@ asks_frame_without_minimize_maximize() {
     read -r _ functions decorations _ <<< "$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //' | tr -d ',')"
     [ -n "$decorations" ] && [ $((functions & 0x18)) -eq 0 ] && [ $((decorations & 0x60)) -eq 0 ]
 }
+# click_main_window ID X Y: a click at a point of the main window's design (198 x 184 at its
+# design's scale), wherever the window stands and however large its font made it.
+click_main_window() {
+    local width height
+    client_origin "$1"
+    width=$(xwininfo -id "$1" | awk '/Width:/ {print $NF}')
+    height=$(xwininfo -id "$1" | awk '/Height:/ {print $NF}')
+    xdotool mousemove --sync $((X + $2 * width / 198)) $((Y + $3 * height / 184)) click 1
+}
 is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
 is_gone() { ! is_viewable "$1"; }
 hex() { printf '0x%x' "$1"; }

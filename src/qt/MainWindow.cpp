@@ -12,17 +12,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QUrl>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
+#include <QUrl>
+#include <algorithm>
+
+#include "DefaultButton.h"
 #include "EditBox.h"
 #include "ErrorBox.h"
-#include "Exposure.h"
 #include "ProgressWindow.h"
 #include "RadioGroup.h"
 #include "ScaledDesign.h"
 #include "TrackBar.h"
 #include "UriList.h"
 #include "WindowPlacement.h"
+#include "WindowSystem.h"
 #include "X11Hints.h"
 
 namespace brelvo {
@@ -80,10 +85,9 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
-    m_button1 = new QPushButton(QString::fromUtf8(Design::kButton1Caption), this);
+    m_button1 = new DefaultButton(QString::fromUtf8(Design::kButton1Caption), this);
     m_button1->setObjectName("Button1");
     m_button1->setGeometry(m_design.Scaled(Design::kButton1));
-    m_button1->setDefault(true);
 
     m_checkBox1 = new QCheckBox(QString::fromUtf8(Design::kCheckBox1Caption), this);
     m_checkBox1->setObjectName("CheckBox1");
@@ -106,11 +110,25 @@ void MainWindow::BuildControls() {
     m_groupBox1->setObjectName("GroupBox1");
     m_groupBox1->setGeometry(m_design.Scaled(Design::kGroupBox1));
 
+    // The design places the track bar and the box for a frame that starts half a text line
+    // below the group's top, as on Windows; Fusion's starts below the whole caption. Both stand
+    // lower by the difference, the track bar shorter by it, so that its ticks stay inside the
+    // frame.
+    QStyleOptionGroupBox caption;
+    caption.initFrom(m_groupBox1);
+    caption.text = m_groupBox1->title();
+    caption.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const int frameTop =
+        style()
+            ->subControlRect(QStyle::CC_GroupBox, &caption, QStyle::SC_GroupBoxLabel, m_groupBox1)
+            .bottom() +
+        1;
+    const int lower = std::max(0, frameTop - m_design.Scaled(Design::kTextHeight / 2));
     m_trackBar1 = new TrackBar(m_groupBox1);
-    m_trackBar1->setGeometry(m_design.Scaled(Design::kTrackBar1));
+    m_trackBar1->setGeometry(m_design.Scaled(Design::kTrackBar1).adjusted(0, lower, 0, 0));
 
     m_edit1 = new EditBox(m_groupBox1);
-    m_edit1->setGeometry(m_design.Scaled(Design::kEdit1));
+    m_edit1->setGeometry(m_design.Scaled(Design::kEdit1).translated(0, lower));
 
     setTabOrder(m_button1, m_checkBox1);
     setTabOrder(m_checkBox1, m_checkBox2);
@@ -178,7 +196,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::CenterOnRealFrame() {
-    Exposure::Await(*this);
+    WindowSystem::AwaitExposed(*this);
     if (pos() == m_centredAt) {
         CenterOnScreen();
     }
@@ -265,9 +283,17 @@ void MainWindow::ShowProgressWindow() {
 }
 
 void MainWindow::HideProgressWindow() {
-    if (m_form2 != nullptr) {
-        m_form2->hide();
+    if (m_form2 == nullptr) {
+        return;
     }
+    // The focus goes back to this window while the progress window is still there to hand it
+    // over. Hidden with the focus, the progress window would leave it to the window system to
+    // move, and Qt at times misses that move: keys would then go to the hidden window, and the
+    // keyboard would seem dead until a click.
+    if (m_form2->isActiveWindow() && isVisible() && !isMinimized()) {
+        WindowSystem::Activate(*this);
+    }
+    m_form2->hide();
 }
 
 // Minimized rather than unmapped: the window is out of sight while its taskbar entry, the
@@ -280,7 +306,7 @@ void MainWindow::ShowMainWindow() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
-    activateWindow();
+    WindowSystem::Activate(*this);
 }
 
 void MainWindow::CloseMainWindow() {

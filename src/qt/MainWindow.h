@@ -10,10 +10,10 @@
 
 class QCheckBox;
 class QGroupBox;
-class QPushButton;
 
 namespace brelvo {
 
+class DefaultButton;
 class EditBox;
 class ProgressWindow;
 class RadioGroup;
@@ -75,7 +75,7 @@ private:
     QPoint m_centredAt;
     bool m_closing = false;
 
-    QPushButton* m_button1 = nullptr;
+    DefaultButton* m_button1 = nullptr;
     QCheckBox* m_checkBox1 = nullptr;
     QCheckBox* m_checkBox2 = nullptr;
     RadioGroup* m_radioGroup1 = nullptr;

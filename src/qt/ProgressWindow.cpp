@@ -5,10 +5,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-#include "Exposure.h"
 #include "ScaledDesign.h"
 #include "SegmentedProgressBar.h"
 #include "WindowPlacement.h"
+#include "WindowSystem.h"
 #include "X11Hints.h"
 
 namespace brelvo {
@@ -93,7 +93,7 @@ void ProgressWindow::ShowAndPaint(const Progress& progress) {
     activateWindow();
     // Showing is asynchronous under a window manager: let the window reach the screen before the
     // run blocks the event loop, without handling any input meanwhile.
-    Exposure::Await(*this);
+    WindowSystem::AwaitExposed(*this);
     if (first) {
         // Now the window manager has framed it: centre the real frame.
         const QPoint centred = CenteredOver(m_mainWindow->frameGeometry(), frameGeometry().size());

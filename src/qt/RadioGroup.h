@@ -23,6 +23,9 @@ public:
     int ItemIndex() const;
     QRadioButton* Item(int index) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void LetTabReachOnlyTheSelectedItem();
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <QtTest>
 #include <filesystem>
@@ -252,6 +253,55 @@ private slots:
         QTest::keyClick(radio(4), Qt::Key_Left);
         QVERIFY(radio(3)->isChecked());
         QVERIFY(form1->presenter().settings().EdgeOptions.find("( 0.000 0.544 0.500 )") != std::string::npos);
+    }
+
+    // Every arrow key moves the selection, round the end of the row, as in a Windows dialog.
+    void arrowKeysMoveThePreset_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Up") << 4 << int(Qt::Key_Up) << 3;
+        QTest::newRow("Left") << 4 << int(Qt::Key_Left) << 3;
+        QTest::newRow("Down wraps to the first") << 4 << int(Qt::Key_Down) << 1;
+        QTest::newRow("Right wraps to the first") << 4 << int(Qt::Key_Right) << 1;
+        QTest::newRow("Up wraps to the last") << 1 << int(Qt::Key_Up) << 4;
+        QTest::newRow("Down") << 2 << int(Qt::Key_Down) << 3;
+    }
+    void arrowKeysMoveThePreset() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        radio(from)->click();
+        radio(from)->setFocus();
+        QTest::keyClick(radio(from), static_cast<Qt::Key>(key));
+        QVERIFY(radio(to)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), radio(to));
+    }
+
+    // Once the keyboard is in use, RUN shows when it has the focus.
+    void runShowsItsFocus() {
+        form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form1.get()));
+        form1->activateWindow();
+        QTest::keyClick(button(), Qt::Key_Tab);
+        const QImage unfocused = button()->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), button());
+        QVERIFY(button()->grab().toImage() != unfocused);
+    }
+
+    // The track bar's ticks stand inside the group's frame, below its caption.
+    void trackBarStandsInsideItsFrame() {
+        auto* group = form1->findChild<QGroupBox*>("GroupBox1");
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect caption =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        QVERIFY2(trackBar()->geometry().top() > caption.bottom(), "the track bar overlaps the caption");
+        QVERIFY(group->rect().contains(trackBar()->geometry()));
+        QVERIFY(group->rect().contains(edit()->geometry()));
     }
 
     void checkBoxesSetTheFlags() {

@@ -125,6 +125,36 @@ long_run() {
     check "the main window is active after the run" eventually is_active "$main"
 }
 
+# A click on RUN during a run is kept and runs it again once the run is over, as every input
+# made during a run is handled after it.
+click_during_run() {
+    cp big.atr temp/_temp.atr
+    throttle_start "$brelvo_pid"
+    xdotool windowactivate --sync "$main" key Return
+    form2=$(wait_for_window 'atrファイル変換中！')
+    click_main_window "$main" 98 160  # RUN
+    within 90 is_converted temp/_temp.atr
+    local first
+    first=$(stat -c %i temp/_temp.atr)
+    throttle_stop
+    check "a click on RUN during a run runs it again after the run" \
+        within 60 eval '[ "$(stat -c %i temp/_temp.atr)" != "$first" ]'
+    eventually is_gone "$form2"
+}
+
+# The keyboard works after every run, also when Enter's press and release come at once.
+keyboard_after_runs() {
+    local i deaf=0
+    xdotool windowactivate --sync "$main"
+    for i in $(seq 1 30); do
+        printf '%s' "$block" > temp/_temp.atr
+        xdotool key Return
+        within 10 is_converted temp/_temp.atr || { deaf=$i; break; }
+        eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
+    done
+    check "the keyboard works after each of 30 runs started by Enter" test "$deaf" -eq 0
+}
+
 open_dialog() {
     # ファイルを指定 ticked with the keyboard, then RUN.
     xdotool windowactivate --sync "$main" key Tab Tab space Return
@@ -186,6 +216,8 @@ set_up
 placement_and_taskbar
 only_plain_enter_runs
 long_run
+click_during_run
+keyboard_after_runs
 open_dialog
 failing_drop
 alt_f4_ends
