@@ -3,11 +3,13 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ErrorBox.h"
 #include "ProgressWindow.h"
 #include "WidePath.h"
+#include "WindowDc.h"
 #include "WindowDesign.h"
 #include "WindowPlacement.h"
 
@@ -83,6 +85,31 @@ void MainWindow::LayOut() {
     // narrow box for three characters: one pixel each side is enough to keep them off the edge.
     const int margin = d.Scaled(1);
     SendMessageW(m_edit1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+    FitEditBox();
+}
+
+// The design's box holds three characters of "ＭＳ Ｐゴシック"; where a face with wider figures
+// stands in for it, the box grows to the right as far as three of the widest need.
+void MainWindow::FitEditBox() {
+    int widest = 0;
+    {
+        const WindowDc dc(m_edit1, Design().Font());
+        for (const wchar_t character : std::wstring(L"0123456789-.")) {
+            widest = std::max(widest, static_cast<int>(dc.Extent(&character, 1).cx));
+        }
+    }
+    RECT outer{};
+    GetWindowRect(m_edit1, &outer);
+    RECT client{};
+    GetClientRect(m_edit1, &client);
+    RECT shown{};
+    SendMessageW(m_edit1, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+    const int around = (outer.right - outer.left) - (shown.right - shown.left);
+    const int needed = Design::kEdit1MaxLength * widest + around;
+    if (needed > outer.right - outer.left) {
+        SetWindowPos(m_edit1, nullptr, 0, 0, needed, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void MainWindow::BuildControls() {
@@ -153,7 +180,13 @@ bool MainWindow::TranslateKeys(MSG& message) {
         }
         return true;
     }
-    return IsDialogMessageW(Hwnd(), &message) != FALSE;
+    const bool taken = IsDialogMessageW(Hwnd(), &message) != FALSE;
+    // RUN, the only push button, is the default button wherever the focus is; the dialog
+    // manager, moving the focus in a window that is no dialog, takes that look from it.
+    if ((GetWindowLongPtrW(m_button1, GWL_STYLE) & BS_TYPEMASK) != BS_DEFPUSHBUTTON) {
+        SendMessageW(m_button1, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
+    return taken;
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -168,8 +201,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case DM_GETDEFID:
-            // RUN is the default button, as in a dialog: it keeps its border while the focus is
-            // on a control that is no button.
+            // As in a dialog, RUN is the default button the dialog manager asks for.
             return MAKELRESULT(kButton1, DC_HASDEFID);
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));

@@ -32,6 +32,7 @@ public:
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void LayOut() override;
+    void FitEditBox();
     void BuildControls();
     HWND Control(const wchar_t* className, const char* text, DWORD style, int id);
     void LetTabReachOnlyTheSelectedItem();

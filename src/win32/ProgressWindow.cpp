@@ -121,11 +121,17 @@ void ProgressWindow::KeepAbove(bool above) {
         SetWindowPos(Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     }
-    // Among the normal windows, just below the one another program activated; where that window
-    // is unknown (Wine with a program that is not a Windows one), below all of them.
+    // Among the normal windows, just below the one another program activated. Where that window
+    // is unknown (under Wine a program that is no Windows one leaves the foreground with one of
+    // ours), below all of them: a window leaving the topmost ones would otherwise stand at the
+    // top of the others, above the program the user has just turned to.
     SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND active = GetForegroundWindow();
-    const bool known = active != nullptr && active != GetDesktopWindow() && active != Hwnd();
+    DWORD process = 0;
+    if (active != nullptr) {
+        GetWindowThreadProcessId(active, &process);
+    }
+    const bool known = active != nullptr && active != GetDesktopWindow() && process != GetCurrentProcessId();
     SetWindowPos(Hwnd(), known ? active : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

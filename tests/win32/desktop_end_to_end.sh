@@ -50,10 +50,11 @@ start_source() {
 set_up() {
     start_window_manager
     new_wine_prefix
-    mkdir -p "$work/files/temp"
+    mkdir -p "$work/files/temp" "$work/other"
     cd "$work/files" || exit 1
     printf '%s' "$block" > temp/_temp.atr
-    for name in a.atr b.atr c.ATR d.txt e.atr; do printf '%s' "$block" > "$name"; done
+    for name in c.ATR d.txt e.atr; do printf '%s' "$block" > "$name"; done
+    for name in a.atr b.atr; do printf '%s' "$block" > "../other/$name"; done
     printf '%s' "$expected" > "$work/expected.atr"
     sources=0
     local start=$SECONDS
@@ -95,14 +96,20 @@ open_dialog() {
     fi
     check "the open dialog stands above the progress window" eventually is_above "$dialog" "$form2"
     if [ -n "$shots" ]; then import -window root "$shots/win32-open-dialog.png"; fi
-    xdotool windowactivate --sync "$dialog" type --delay 30 'Z:'"${work//\//\\}"'\files\'
+    # Files of another folder than the one the program started in.
+    xdotool windowactivate --sync "$dialog" type --delay 30 'Z:'"${work//\//\\}"'\other\'
     xdotool key Return
-    # The dialog shows the folder typed in once its name field is empty again.
     xdotool type --delay 30 '"b.atr" "a.atr"'
     xdotool key Return
     check "the two files typed into the dialog are converted" \
-        eventually sh -c 'grep -q celllookedge a.atr && grep -q celllookedge b.atr'
+        eventually sh -c 'grep -q celllookedge ../other/a.atr && grep -q celllookedge ../other/b.atr'
     check "the progress window goes after the run" eventually eval '! is_viewable "$form2"'
+    # ファイルを指定 unticked again (it has the focus): RUN converts temp\_temp.atr where the
+    # program started, not in the dialog's folder.
+    printf '%s' "$block" > temp/_temp.atr
+    xdotool windowactivate --sync "$main" key space Return
+    check "after the dialog RUN still converts temp\\_temp.atr of the folder the program started in" \
+        eventually converted temp/_temp.atr
 }
 
 drop_three() {
@@ -123,12 +130,8 @@ long_run() {
     rm chunk
     printf '%s' "$block" > late.atr
     start_source "$work/files/late.atr"
-    # ファイルを指定, still ticked from the dialog's run, unticked with a click on its box.
-    xdotool windowactivate --sync "$main"
-    client_origin "$main"
-    xdotool mousemove --sync $((X + 56)) $((Y + 24)) click 1
     throttle_start "$brelvo_pid"
-    xdotool key Return
+    xdotool windowactivate --sync "$main" key Return
     form2=$(wait_for_window 'atrファイル変換中！')
     if [ -z "$form2" ]; then
         fail "the progress window appeared for a long run"
@@ -146,14 +149,21 @@ long_run() {
             eventually eval '! keeps_above'
         xdotool windowactivate --sync "$main"
         check "the progress window is on top again when the program is active" eventually back_on_top
+        # A click on RUN during the run is kept, and runs it again after the run.
+        click_main_window "$main" 98 160
         if converted temp/_temp.atr; then
             fail "the run lasted until the checks were done (make the file larger)"
         fi
     fi
     within 120 converted temp/_temp.atr
+    local first
+    first=$(stat -c %i temp/_temp.atr)
     throttle_stop
     check "the long run converted its file" converted temp/_temp.atr
     check "the file dropped during the run is converted after it" eventually converted late.atr
+    check "a click on RUN during the run runs it again after the run" \
+        within 60 eval '[ "$(stat -c %i temp/_temp.atr)" != "$first" ]'
+    eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
 }
 
 failing_drop() {
@@ -175,6 +185,24 @@ failing_drop() {
     xdotool windowactivate --sync "$box" key Return
     check "after the box the main window comes back" eventually is_viewable "$main"
     check "after the box the progress window goes" eventually eval '! is_viewable "$form2"'
+}
+
+# Ctrl+A in a box whose text is no number selects it, and changes nothing: no second box.
+select_all_in_a_bad_box() {
+    xdotool windowactivate --sync "$main"
+    click_main_window "$main" 151 108  # the box
+    xdotool key End BackSpace BackSpace BackSpace a
+    box=$(wait_for_other_window Brelvo "$main")
+    if [ -z "$box" ]; then
+        fail "a letter in the box shows the conversion error"
+        return
+    fi
+    xdotool windowactivate --sync "$box" key Return
+    eventually eval '[ -z "$(other_window Brelvo "$main")" ]'
+    xdotool windowactivate --sync "$main" key ctrl+a
+    check "Ctrl+A in a box holding a letter shows no error again" \
+        holds_for_a_while eval '[ -z "$(other_window Brelvo "$main")" ]'
+    xdotool windowactivate --sync "$main" key 3
 }
 
 alt_f4_ends() {
@@ -220,6 +248,7 @@ if [ -n "$shots" ]; then
     eventually is_painted "$main"
     import -window root "$shots/win32-main.png"
 fi
+select_all_in_a_bad_box
 alt_f4_ends
 at_144_dpi
 [ "$failures" -eq 0 ]

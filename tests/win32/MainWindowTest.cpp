@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include <sstream>
+#include <string>
+
+#include "MainWindow.h"
+
+namespace brelvo {
+namespace {
+
+constexpr int kEdit1 = 122;
+
+class MainWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX controls{sizeof(controls),
+                                      ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+    }
+
+    MainWindow form1{GetModuleHandleW(nullptr)};
+};
+
+// The box is designed 26 pixels wide for three characters of its font: each number it can hold
+// must show whole, at whatever scale the screen has (the test runs at 96 and 144 DPI).
+TEST_F(MainWindowTest, EditBoxShowsThreeCharactersWhole) {
+    const HWND edit = GetDlgItem(form1.Hwnd(), kEdit1);
+    ASSERT_NE(edit, nullptr);
+    RECT shown{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+    const HDC dc = GetDC(edit);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    std::vector<std::wstring> texts = {L"2.5", L"-05", L"-10", L"0.1"};
+    for (int number = 100; number <= 999; ++number) {
+        texts.push_back(std::to_wstring(number));
+    }
+    std::ostringstream cut;
+    for (const std::wstring& text : texts) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        if (extent.cx > shown.right - shown.left) {
+            cut << ' ' << std::string(text.begin(), text.end()) << " (" << extent.cx << " px)";
+        }
+    }
+    EXPECT_EQ(cut.str(), "") << "cut in a box showing " << shown.right - shown.left << " px";
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+}
+
+// RUN keeps its default-button look while Tab takes the focus through the other controls.
+TEST_F(MainWindowTest, RunStaysTheDefaultButton) {
+    ShowWindow(form1.Hwnd(), SW_SHOW);
+    SetForegroundWindow(form1.Hwnd());
+    const HWND run = GetDlgItem(form1.Hwnd(), IDOK);
+    SetFocus(run);
+
+    for (int press = 0; press < 5; ++press) {
+        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        EXPECT_TRUE(form1.TranslateKeys(tab));
+        EXPECT_NE(GetFocus(), run);
+        EXPECT_EQ(GetWindowLongPtrW(run, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON)
+            << "after Tab " << press + 1;
+    }
+}
+
+}  // namespace
+}  // namespace brelvo

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs the Win32 window tests under Wine on a virtual screen of their own, at 96 and at 144 dots
+# per inch. Usage: windows_test.sh BRELVO_WIN32_TESTS_EXE
+set -u
+helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
+source "$helpers"
+require_tools xvfb-run /usr/lib/wine/wine64
+on_virtual_screen "$0" "$@"
+
+tests=$(realpath "${1:?path to brelvo_win32_tests.exe}")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    end_wine
+    rm -rf "$work"
+}
+trap cleanup EXIT
+new_wine_prefix
+status=0
+for dpi in 96 144; do
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f > /dev/null 2>&1
+    echo "at $dpi DPI:"
+    LANG=ja_JP.UTF-8 "$wine" "$tests" > "$work/out" 2>&1 || status=1
+    grep -a -E '^\[ *(OK|FAILED|PASSED) *\]|Failure|Expected|Which|cut in' "$work/out"
+done
+exit $status
