@@ -1,12 +1,13 @@
-#include <QApplication>
 #include <QIcon>
 
+#include "Application.h"
 #include "MainWindow.h"
 #include "ProgressWindow.h"
+#include "WindowDesign.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brelvo"));
+    brelvo::Application application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(brelvo::WindowDesign::Main::kTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brelvo.Brelvo"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/brelvo-32.png"));

@@ -10,20 +10,22 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null || exit 1
 failed=0
-for file in bin/brelvo bin/brelvo-convert share/man/man1/brelvo-convert.1 \
+for file in bin/brelvo bin/brelvo-convert \
             share/applications/org.brelvo.Brelvo.desktop share/metainfo/org.brelvo.Brelvo.metainfo.xml \
+            share/man/man1/brelvo.1.gz share/man/man1/brelvo-convert.1.gz share/doc/brelvo/changelog.gz \
             share/icons/hicolor/scalable/apps/org.brelvo.Brelvo.svg \
             share/icons/hicolor/32x32/apps/org.brelvo.Brelvo.png share/icons/hicolor/48x48/apps/org.brelvo.Brelvo.png; do
     [ -f "$prefix/$file" ] || { echo "FAIL not installed: $file"; failed=1; }
 done
-desktop-file-validate "$prefix/share/applications/org.brelvo.Brelvo.desktop" | grep -v '^.*: hint: ' && failed=1
-[ "${PIPESTATUS[0]}" -eq 0 ] || { echo "FAIL desktop-file-validate"; failed=1; }
+# Not even a hint: a validator's hints are what menus get wrong.
+validation=$(desktop-file-validate "$prefix/share/applications/org.brelvo.Brelvo.desktop" 2>&1)
+[ $? -eq 0 ] && [ -z "$validation" ] || { echo "FAIL desktop-file-validate: $validation"; failed=1; }
 grep -qx 'Exec=brelvo' "$prefix/share/applications/org.brelvo.Brelvo.desktop" || { echo "FAIL Exec line"; failed=1; }
 appstreamcli validate --no-net "$prefix/share/metainfo/org.brelvo.Brelvo.metainfo.xml" || { echo "FAIL appstreamcli"; failed=1; }
 
 # The manual page documents every option that --help lists, and the other way round.
 help_options=$("$prefix/bin/brelvo-convert" --help | grep -oE -- '--[a-z-]+' | sort -u)
-man_options=$(sed 's/\\-/-/g' "$prefix/share/man/man1/brelvo-convert.1" | grep -oE -- '--[a-z-]+' | sort -u)
+man_options=$(gzip -dc "$prefix/share/man/man1/brelvo-convert.1.gz" | sed 's/\\-/-/g' | grep -oE -- '--[a-z-]+' | sort -u)
 if [ "$help_options" != "$man_options" ]; then
     echo "FAIL --help and the manual page list different options:"
     diff <(echo "$help_options") <(echo "$man_options")

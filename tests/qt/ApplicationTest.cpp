@@ -1,0 +1,67 @@
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QtTest>
+#include <stdexcept>
+
+#include "Application.h"
+#include "ErrorBox.h"
+#include "OpenDialog.h"
+
+using namespace brelvo;
+
+namespace {
+
+// A handler outside the presenter that fails.
+class Failing : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            throw std::runtime_error("壊れた設定");
+        }
+        return QObject::event(event);
+    }
+};
+
+}  // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failureOutsideThePresenterIsShownAndTheProgramGoesOn() {
+        QStringList shown;
+        ErrorBox::SetPresenterForTests([&shown](const QString& text) { shown << text; });
+        Failing failing;
+        QEvent event(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&failing, &event), false);
+        QCOMPARE(shown, QStringList{QStringLiteral("壊れた設定.")});
+        QEvent other(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&failing, &other), false);
+        QCOMPARE(shown.size(), 2);
+        ErrorBox::SetPresenterForTests({});
+    }
+
+    // Started under a Japanese locale (see main), the open dialog's own texts are Japanese.
+    void openDialogSpeaksTheUsersLanguage() {
+        if (QApplication::translate("QFileDialog", "Look in:") == QStringLiteral("Look in:")) {
+            QSKIP("Qt's Japanese translations are not installed (qt6-translations-l10n)");
+        }
+        QFileDialog dialog;
+        OpenDialog().Configure(dialog);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons != nullptr);
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    }
+};
+
+int main(int argc, char** argv) {
+    // The user's locale, read when the application starts.
+    qputenv("LC_ALL", "ja_JP.UTF-8");
+    qputenv("LANGUAGE", "ja");
+    Application application(argc, argv);
+    ApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ApplicationTest.moc"
