@@ -10,6 +10,7 @@ require_tools makensis xvfb-run xdotool xprop openbox /usr/lib/wine/wine64
 on_virtual_screen "$0" "$@"
 
 build=$(realpath "${1:?the mingw build folder}")
+sample=$(realpath "$(dirname "$0")/../../data/sample.atr")
 SECONDS=0
 work=$(mktemp -d)
 pids=()
@@ -25,8 +26,8 @@ trap cleanup EXIT
 zip=$(ls "$work"/packages/*.zip)
 installer=$(ls "$work"/packages/*.exe)
 contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
-check "the zip holds the two programs, README and LICENSE ($contents)" \
-    test "$contents" = "LICENSE README.md brelvo-convert.exe brelvo.exe "
+check "the zip holds the two programs, the licence and readmes, the sample ($contents)" \
+    test "$contents" = "LICENSE.txt README-ja.txt README.md brelvo-convert.exe brelvo.exe temp/ temp/_temp.atr "
 echo "sizes: brelvo.exe $(stat -c %s "$build/src/win32/brelvo.exe") bytes unstripped;" \
     "zip $(stat -c %s "$zip") bytes; installer $(stat -c %s "$installer") bytes"
 
@@ -36,19 +37,29 @@ new_wine_prefix
 profile=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v Public | head -n 1)
 installed="$profile/AppData/Local/Programs/Brelvo"
 check "the installer installs for the current user" test -f "$installed/brelvo.exe" -a -f "$installed/brelvo-convert.exe"
-check "with the licence and README" test -f "$installed/LICENSE" -a -f "$installed/README.md"
+check "with the licence and readmes" test -f "$installed/LICENSE.txt" -a -f "$installed/README-ja.txt" -a -f "$installed/README.md"
+ends_lines_in_cr_lf() { ! grep -q -v $'\r$' "$1"; }
+check "the licence and the Japanese readme end their lines in CR LF" \
+    eval 'ends_lines_in_cr_lf "$installed/LICENSE.txt" && ends_lines_in_cr_lf "$installed/README-ja.txt"'
+check "with the sample as temp\\_temp.atr" cmp -s "$installed/temp/_temp.atr" "$sample"
 check "a Start-menu entry" test -f "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brelvo.lnk"
 check "an uninstaller listed for the user" \
     sh -c "'$wine' reg query 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brelvo' 2> /dev/null | grep -q UninstallString"
-(cd "$work" && LANG=ja_JP.UTF-8 exec "$wine" "$installed/brelvo.exe" > /dev/null 2>&1) &
+# Started as the Start-menu entry starts it, in the install folder: the first RUN converts the
+# sample there.
+(cd "$installed" && LANG=ja_JP.UTF-8 exec "$wine" "$installed/brelvo.exe" > /dev/null 2>&1) &
 brelvo_pid=$!
 pids+=("$brelvo_pid")
 window=$(wait_for_window Brelvo)
 check "the installed brelvo.exe starts" test -n "$window"
-[ -n "$window" ] && xdotool windowactivate --sync "$window" key alt+F4
+if [ -n "$window" ]; then
+    xdotool windowactivate --sync "$window" key Return
+    check "its first RUN converts the sample" eventually grep -q celllookedge "$installed/temp/_temp.atr"
+    xdotool windowactivate --sync "$window" key alt+F4
+fi
 has_ended "$brelvo_pid"
 "$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
 # The uninstaller copies itself away and goes on from there.
 eventually test ! -e "$installed/brelvo.exe"
-check "the uninstaller removes the programs" test ! -e "$installed/brelvo.exe"
+check "the uninstaller removes everything it installed, the folder too" test ! -e "$installed"
 [ "$failures" -eq 0 ]
