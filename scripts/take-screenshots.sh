@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots into docs/: both desktop programs on a virtual screen with
+# openbox, in a clean folder of sample scenes, under a Japanese locale (the Windows program
+# under Wine, whose window frames are openbox's, not Windows'). Needs the builds of ./test.sh
+# and scripts/test-windows.sh (build/ and build-mingw/).
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tests/window_system_helpers.sh"
+require_tools xvfb-run xdotool xprop xwininfo openbox import convert
+on_virtual_screen "$0" "$@"
+
+# A folder named as a user's would be, so that the dialog shows no scratch path.
+work=/tmp/user
+[ -e "$work" ] && { echo "$work is in the way: remove it first"; exit 1; }
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -CONT "$pid" 2> /dev/null; kill "$pid" 2> /dev/null; done
+    end_wine
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export LANG=ja_JP.UTF-8 HOME="$work"
+mkdir -p "$work/scenes/temp"
+cd "$work/scenes" || exit 1
+# The user's scenes: the sample under a few names, and the working file.
+for name in teapot room street; do cp "$root/data/sample.atr" "$name.atr"; done
+big() {  # a scene large enough for a run to be seen
+    for _ in $(seq 1 4000); do cat "$root/data/sample.atr"; done > chunk
+    for _ in $(seq 1 ${1:-100}); do cat chunk; done
+    rm chunk
+}
+
+# shot ID FILE [MARGIN]: the window with its frame and a margin of the screen around it.
+shot() {
+    local frame x y w h margin=${3:-10}
+    frame=$(xwininfo -id "$1" -children | awk '/Parent window id/ {print $4}')
+    [ "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print $NF}')" -ge 0 ] || frame=$1
+    eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF} /Width:/ {print "w=" $NF} /Height:/ {print "h=" $NF}')"
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "$((w + 2 * margin))x$((h + 2 * margin))+$((x - margin))+$((y - margin))" +repage "$2"
+}
+
+start_window_manager
+# Linux: the main window, the progress window during a run, the open dialog above it.
+cp "$root/data/sample.atr" temp/_temp.atr
+"$root/build/src/qt/brelvo" &
+brelvo=$!
+pids+=("$brelvo")
+main=$(wait_for_window Brelvo)
+eventually is_painted "$main"
+shot "$main" "$root/docs/main-window.png" 40
+big 60 > temp/_temp.atr
+throttle_start "$brelvo"
+xdotool windowactivate --sync "$main" key Return
+form2=$(wait_for_window 'atrファイル変換中！')
+eventually shows_bar "$form2"
+shot "$form2" "$root/docs/progress-window.png" 10
+within 120 grep -q celllookedge temp/_temp.atr
+throttle_stop
+eventually is_gone "$form2"
+cp "$root/data/sample.atr" temp/_temp.atr
+xdotool windowactivate --sync "$main" key Tab Tab space Return
+dialog=$(wait_for_window 'ATRファイルを開く')
+eventually is_above "$dialog" "$form2"
+# Moved aside, so that the picture shows the progress window under it.
+eval "$(xwininfo -id "$form2" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}')"
+xdotool windowmove --sync "$dialog" $((x + 60)) $((y + 45))
+eventually is_painted "$dialog"
+import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "720x448+$((x - 10))+$((y - 32))" +repage "$root/docs/open-dialog.png"
+xdotool windowactivate --sync "$dialog" key Escape
+eventually is_gone "$form2"
+xdotool windowactivate --sync "$main" key alt+F4
+has_ended "$brelvo"
+
+# Windows, under Wine: the main window at 96 and 144 DPI, a failed run's box above the
+# progress window.
+exe="$root/build-mingw/src/win32/brelvo.exe"
+if [ -x /usr/lib/wine/wine64 ] && [ -f "$exe" ]; then
+    new_wine_prefix
+    for dpi in 96 144; do
+        "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f > /dev/null 2>&1
+        (exec "$wine" "$exe" > /dev/null 2>&1) &
+        brelvo=$!
+        pids+=("$brelvo")
+        main=$(wait_for_window Brelvo)
+        eventually is_painted "$main"
+        if [ $dpi -eq 96 ]; then
+            shot "$main" "$root/docs/windows-main-window.png" 40
+            rm temp/_temp.atr
+            xdotool windowactivate --sync "$main" key Return
+            box=$(wait_for_other_window Brelvo "$main")
+            eventually is_painted "$box"
+            form2=$(wait_for_window 'atrファイル変換中！')
+            shot "$form2" "$root/docs/windows-error-box.png" 10
+            xdotool windowactivate --sync "$box" key Return
+        else
+            shot "$main" "$root/docs/windows-main-window-144dpi.png" 20
+        fi
+        xdotool windowactivate --sync "$main" key alt+F4
+        has_ended "$brelvo"
+    done
+fi
+ls -l "$root"/docs/*.png
