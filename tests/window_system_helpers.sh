@@ -119,10 +119,21 @@ asks_frame_without_minimize_maximize() {
     read -r _ functions decorations _ <<< "$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //' | tr -d ',')"
     [ -n "$decorations" ] && [ $((functions & 0x18)) -eq 0 ] && [ $((decorations & 0x60)) -eq 0 ]
 }
+# Whether a window stands on the screen and no longer moves: a window coming back from the
+# taskbar slides into its place first.
+stands_still() {
+    local before
+    client_origin "$1"
+    before="$X,$Y"
+    sleep 0.1
+    client_origin "$1"
+    [ "$before" = "$X,$Y" ] && [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ "$X" -lt 1024 ] && [ "$Y" -lt 768 ]
+}
 # click_main_window ID X Y: a click at a point of the main window's design (198 x 184 at its
 # design's scale), wherever the window stands and however large its font made it.
 click_main_window() {
     local width height
+    eventually stands_still "$1"
     client_origin "$1"
     width=$(xwininfo -id "$1" | awk '/Width:/ {print $NF}')
     height=$(xwininfo -id "$1" | awk '/Height:/ {print $NF}')

@@ -89,7 +89,7 @@ long_run() {
         fail "the progress window appeared"
     else
         # A drop onto the main window's top edge, the part the progress window leaves free.
-        client_origin "$main"
+        eventually stands_still "$main"  # sets X and Y
         drag_to $((X + 20)) $((Y + 6)) source.out
         check "a drop made during a run is accepted" eventually grep -q 'drop accepted' source.out
         # The frame asked for: title, system menu and close box, not resizable. Whether the
@@ -186,7 +186,7 @@ failing_drop() {
     local second_pid=$!
     pids+=("$second_pid")
     xdotool windowactivate --sync "$(wait_for_window_of "$second_pid")"
-    client_origin "$main"
+    eventually stands_still "$main"  # sets X and Y
     drag_to $((X + 20)) $((Y + 100)) source2.out
     box=$(wait_for_other_window Brelvo "$main")
     if [ -z "$box" ]; then

@@ -115,7 +115,7 @@ open_dialog() {
 drop_three() {
     # .ATR and .atr converted, .txt left alone.
     start_source "$work/files/c.ATR" "$work/files/d.txt" "$work/files/e.atr"
-    client_origin "$main"
+    eventually stands_still "$main"  # sets X and Y
     drag_to $((X + 30)) $((Y + 100)) "$source_out"
     check "a drop of .ATR, .txt and .atr converts the two .atr" \
         eventually sh -c 'grep -q celllookedge c.ATR && grep -q celllookedge e.atr'
@@ -136,6 +136,7 @@ long_run() {
     if [ -z "$form2" ]; then
         fail "the progress window appeared for a long run"
     else
+        eventually stands_still "$main"  # sets X and Y
         drag_to $((X + 30)) $((Y + 8)) "$source_out"
         check "a drop made during a run is accepted" eventually grep -q 'drop accepted' "$source_out"
         check "the bar shows progress during a run of ordinary blocks" eventually shows_bar "$form2"
@@ -169,7 +170,7 @@ long_run() {
 failing_drop() {
     # A drop of a file that is gone: the box above the progress window, then the end steps.
     start_source "$work/files/missing.atr"
-    client_origin "$main"
+    eventually stands_still "$main"  # sets X and Y
     drag_to $((X + 30)) $((Y + 100)) "$source_out"
     box=$(wait_for_other_window Brelvo "$main")
     if [ -z "$box" ]; then
