@@ -12,6 +12,7 @@
 #include "WindowDc.h"
 #include "WindowDesign.h"
 #include "WindowPlacement.h"
+#include "WindowSystem.h"
 
 namespace brelvo {
 
@@ -27,6 +28,9 @@ constexpr int kCheckBox2 = 102;
 constexpr int kRadioItem1 = 111;
 constexpr int kTrackBar1 = 121;
 constexpr int kEdit1 = 122;
+
+// Long enough for a window manager to act on a request.
+constexpr unsigned kWindowManagerAnswer = 150;
 
 bool KeyDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
@@ -336,9 +340,18 @@ void MainWindow::HideMainWindow() {
     ShowWindow(Hwnd(), SW_SHOWMINNOACTIVE);
 }
 
+// A short run of dropped files asks for the window back while the window manager may still be
+// minimizing it: under Wine it then minimizes it after the request, and the window would stay
+// in the taskbar. Once the window system has answered, the window is asked back again.
 void MainWindow::ShowMainWindow() {
-    ShowWindow(Hwnd(), IsIconic(Hwnd()) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(Hwnd());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ShowWindow(Hwnd(), IsIconic(Hwnd()) ? SW_RESTORE : SW_SHOW);
+        SetForegroundWindow(Hwnd());
+        WindowSystem::AnswerFor(kWindowManagerAnswer);
+        if (!IsIconic(Hwnd())) {
+            return;
+        }
+    }
 }
 
 void MainWindow::CloseMainWindow() {

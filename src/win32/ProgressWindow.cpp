@@ -6,6 +6,7 @@
 #include "WindowDc.h"
 #include "WindowDesign.h"
 #include "WindowPlacement.h"
+#include "WindowSystem.h"
 
 namespace brelvo {
 
@@ -166,22 +167,10 @@ void ProgressWindow::Draw(const Progress& progress) {
     if (!Visible() || m_drawing) {
         return;
     }
-    // The run keeps the message loop waiting: paint now. Then take what the system sent or
-    // posted meanwhile (a drop is converted after the run), leaving keys and clicks for later.
+    // The run keeps the message loop waiting: paint now, and answer the window system.
     m_drawing = true;
     UpdateWindow(Hwnd());
-    // Lets the system look at its queues first (Wine turns the X server's events into messages
-    // only then), without waiting.
-    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0,
-                        PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        DispatchMessageW(&message);
-    }
+    WindowSystem::Answer();
     m_drawing = false;
 }
 

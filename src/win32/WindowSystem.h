@@ -1,0 +1,16 @@
+#pragma once
+
+namespace brelvo {
+
+// While a run keeps the message loop waiting: what the window system sent or posted is handled,
+// keys and clicks are left for after the run (a drop made meanwhile is taken and converted
+// after the run).
+class WindowSystem {
+public:
+    // Handles what has arrived, without waiting.
+    static void Answer();
+    // Handles what arrives during so many milliseconds.
+    static void AnswerFor(unsigned milliseconds);
+};
+
+}  // namespace brelvo
