@@ -55,11 +55,13 @@ check "the installed brelvo.exe starts" test -n "$window"
 if [ -n "$window" ]; then
     xdotool windowactivate --sync "$window" key Return
     check "its first RUN converts the sample" eventually grep -q celllookedge "$installed/temp/_temp.atr"
+    eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
     xdotool windowactivate --sync "$window" key alt+F4
 fi
-has_ended "$brelvo_pid"
+check "Alt+F4 ends it" has_ended "$brelvo_pid"
 "$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
 # The uninstaller copies itself away and goes on from there.
 eventually test ! -e "$installed/brelvo.exe"
-check "the uninstaller removes everything it installed, the folder too" test ! -e "$installed"
+check "the uninstaller removes everything it installed, the folder too ($(find "$installed" 2> /dev/null))" \
+    test ! -e "$installed"
 [ "$failures" -eq 0 ]
