@@ -29,6 +29,7 @@ window=$(wait_for_window Brelvo)
 [ -n "$window" ] || { echo "FAIL the main window did not appear"; exit 1; }
 xdotool windowactivate --sync "$window" key Return
 check "Enter converted temp/_temp.atr" eventually grep -q celllookedge temp/_temp.atr
+eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
 xdotool windowactivate --sync "$window" key alt+F4
 if has_ended "$brelvo_pid"; then
     wait "$brelvo_pid"
