@@ -204,7 +204,7 @@ void ReplacementFile::Commit(NativeFile& original, const FileSnapshot& before, c
         FlushFolder(m_path);  // Wine ignores MOVEFILE_WRITE_THROUGH
     }
     again.Close();
-    PutInPlace(again, before);
+    PutInPlace(original, before);
     if (backup.empty()) {
         readOnly.Forget();
     } else {
