@@ -61,7 +61,7 @@ fi
 check "Alt+F4 ends it" has_ended "$brelvo_pid"
 "$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
 # The uninstaller copies itself away and goes on from there.
-eventually test ! -e "$installed/brelvo.exe"
+eventually test ! -e "$installed"
 check "the uninstaller removes everything it installed, the folder too ($(find "$installed" 2> /dev/null))" \
     test ! -e "$installed"
 [ "$failures" -eq 0 ]
