@@ -43,10 +43,25 @@ HFONT DesignFont(int pixels) {
     return CreateFontIndirectW(&font);
 }
 
+// The height Windows gives text in the font, which a stand-in face or another design font may
+// make larger than the character height asked for.
+int TextHeight(HFONT font) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    const bool measured = GetTextMetricsW(screen, &metrics) != FALSE;
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return measured ? metrics.tmHeight : 0;
+}
+
 }  // namespace
 
 ScaledDesign::ScaledDesign(UINT dpi, int designTextHeight) : m_dpi(dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI) {
-    m_font = DesignFont(Scaled(designTextHeight));
+    const int characterHeight = MulDiv(designTextHeight, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
+    m_font = DesignFont(characterHeight);
+    const int textHeight = TextHeight(m_font);
+    m_scale = static_cast<double>(textHeight > 0 ? textHeight : characterHeight) / designTextHeight;
 }
 
 ScaledDesign::~ScaledDesign() {
@@ -54,7 +69,7 @@ ScaledDesign::~ScaledDesign() {
 }
 
 int ScaledDesign::Scaled(int designPixels) const {
-    return static_cast<int>(std::lround(designPixels * static_cast<double>(m_dpi) / USER_DEFAULT_SCREEN_DPI));
+    return static_cast<int>(std::lround(designPixels * m_scale));
 }
 
 RECT ScaledDesign::Scaled(const WindowDesign::Rect& rect) const {

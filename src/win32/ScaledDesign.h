@@ -7,7 +7,8 @@
 namespace brelvo {
 
 // A window's design in pixels for a text height at 96 dots per inch, made real: the design's
-// font for the monitor's DPI, and the design's rectangles scaled with it.
+// font for the monitor's DPI, and the design's rectangles scaled by the height its text really
+// has against the design's.
 class ScaledDesign {
 public:
     ScaledDesign(UINT dpi, int designTextHeight);
@@ -26,6 +27,7 @@ public:
 private:
     HFONT m_font = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    double m_scale = 1.0;
 };
 
 }  // namespace brelvo

@@ -4,10 +4,12 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
 #include "MainWindow.h"
+#include "WindowDesign.h"
 
 namespace brelvo {
 namespace {
@@ -24,6 +26,29 @@ protected:
 
     MainWindow form1{GetModuleHandleW(nullptr)};
 };
+
+// The design is for a 12-pixel text height at 96 DPI; a face whose text stands taller (a stand-in
+// for the designed one, or a larger DPI) makes the whole window larger in proportion.
+TEST_F(MainWindowTest, ScalesWithTheFontsTextHeight) {
+    const HWND window = form1.Hwnd();
+    const HWND runButton = GetDlgItem(window, IDOK);
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(runButton, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    const double scale = static_cast<double>(metrics.tmHeight) / WindowDesign::Main::kTextHeight;
+
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, std::lround(WindowDesign::Main::kClientWidth * scale));
+    EXPECT_EQ(client.bottom, std::lround(WindowDesign::Main::kClientHeight * scale));
+    RECT run{};
+    GetWindowRect(runButton, &run);
+    EXPECT_EQ(run.bottom - run.top, std::lround(WindowDesign::Main::kButton1.height * scale));
+}
 
 // The box is designed 26 pixels wide for three characters of its font: each number it can hold
 // must show whole, at whatever scale the screen has (the test runs at 96 and 144 DPI).

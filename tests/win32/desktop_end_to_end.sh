@@ -27,6 +27,10 @@ cleanup() {
 trap cleanup EXIT
 
 is_program_window() { xprop -id "$1" WM_CLASS | grep -q '"brelvo.exe"'; }
+client_width() { xwininfo -id "$1" | awk '/Width:/ {print $NF}'; }
+# Whether the client area is 1.4 to 1.6 times as wide as at 96 DPI: the scale is the font's text
+# height against the design's, which a stand-in face rounds its own way.
+half_as_wide_again() { local w; w=$(client_width "$main"); [ $((w * 10)) -ge $((width_at_96 * 14)) ] && [ $((w * 10)) -le $((width_at_96 * 16)) ]; }
 converted() { grep -q celllookedge "$1" 2> /dev/null; }
 block=$'mat\r\n\tdif ( 1 1 1 )\r\n\tspc ( 1 1 1 )\r\n}\r\n'
 expected=$'mat\r\n\tdif ( 1 1 1 )\r\n\tspc ( 0.000 0.100 0.000 )\r\n\topt ( celllookedge draw 0.000 rate 0.007 shader 3 ( 0.000 0.500 0.250 ) ( 0.500 0.626 0.750 ) ( 0.626 10.000 1.000 ) )\r\n}\r\n'
@@ -61,6 +65,7 @@ set_up() {
     start_brelvo
     [ -n "$main" ] || { echo "FAIL the main window did not appear"; exit 1; }
     ok "the main window appeared after $((SECONDS - start)) s"
+    width_at_96=$(client_width "$main")
     check "one taskbar entry, Brelvo" eventually taskbar_is Brelvo
 }
 
@@ -224,8 +229,7 @@ at_144_dpi() {
         fail "the main window appeared at 144 DPI"
         return
     fi
-    client_width() { xwininfo -id "$main" | awk '/Width:/ {print $NF}'; }
-    check "at 144 DPI the client area is 1.5 times as wide (297 px)" eventually eval '[ "$(client_width)" -eq 297 ]'
+    check "at 144 DPI the client area is half as wide again as at 96 DPI ($width_at_96 px)" eventually half_as_wide_again
     if [ -n "$shots" ]; then
         eventually is_painted "$main"
         import -window root "$shots/win32-main-144dpi.png"
