@@ -6,7 +6,7 @@
 set -u
 helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 source "$helpers"
-require_tools makensis xvfb-run xdotool xprop openbox /usr/lib/wine/wine64
+require_tools makensis xvfb-run xdotool xprop xwininfo openbox import convert /usr/lib/wine/wine64
 on_virtual_screen "$0" "$@"
 
 build=$(realpath "${1:?the mingw build folder}")
@@ -53,7 +53,10 @@ pids+=("$brelvo_pid")
 window=$(wait_for_window Brelvo)
 check "the installed brelvo.exe starts" test -n "$window"
 if [ -n "$window" ]; then
-    xdotool windowactivate --sync "$window" key Return
+    # A click on RUN once the window has drawn itself: a key pressed before the program has
+    # taken the activation would go nowhere.
+    eventually is_painted "$window"
+    click_main_window "$window" 98 160
     check "its first RUN converts the sample" eventually grep -q celllookedge "$installed/temp/_temp.atr"
     eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
     xdotool windowactivate --sync "$window" key alt+F4
