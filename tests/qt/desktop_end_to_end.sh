@@ -4,7 +4,7 @@
 set -u
 helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 source "$helpers"
-require_tools xvfb-run xdotool xprop openbox
+require_tools xvfb-run xdotool xprop openbox import convert
 export LANG=C.UTF-8
 on_virtual_screen "$0" "$@"
 
@@ -27,6 +27,8 @@ brelvo_pid=$!
 pids+=("$brelvo_pid")
 window=$(wait_for_window Brelvo)
 [ -n "$window" ] || { echo "FAIL the main window did not appear"; exit 1; }
+# Enter once the window has drawn itself, as a user sees it before pressing a key.
+eventually is_painted "$window"
 xdotool windowactivate --sync "$window" key Return
 check "Enter converted temp/_temp.atr" eventually grep -q celllookedge temp/_temp.atr
 eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
