@@ -6,21 +6,7 @@
 # appending to the file during a conversion: none of its lines may be lost.
 set -u
 convert=${1:?path to brelvo-convert}
-scratch=$(mktemp -d)
-mnt="$scratch/mnt"
-cleanup() {
-    mountpoint -q "$mnt" 2> /dev/null && umount "$mnt"
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-# ok TEXT: says so when nothing failed since the last ok.
-reported=0
-ok() {
-    [ $failures -eq $reported ] && echo "ok   $*"
-    reported=$failures
-}
+source "$(dirname "$0")/replace_helpers.sh"
 
 # Realistic blocks of 4 to 9 lines, mostly CR LF, about $1 megabytes.
 blocks() {
@@ -285,37 +271,6 @@ another_users_file|root|ファイルへのアクセスが拒否されました
 own_read_only_file|root|
 ROWS
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "SKIP power cut: mounting an ext4 image needs root"
-elif ! command -v mkfs.ext4 > /dev/null || ! command -v e2fsck > /dev/null; then
-    echo "SKIP power cut: e2fsprogs is not installed"
-else
-    mkdir "$mnt" "$scratch/snapshot"
-    truncate -s 160M "$scratch/disk.img"
-    mkfs.ext4 -q "$scratch/disk.img"
-    if ! mount -o loop "$scratch/disk.img" "$mnt" 2> /dev/null; then
-        echo "SKIP power cut: this machine does not allow loop mounts"
-    else
-        for keep in "" --keep-backup; do
-            rm -f "$mnt"/p.*
-            cp "$scratch/original.atr" "$mnt/p.atr"
-            sync
-            "$convert" $keep "$mnt/p.atr" || fail "power cut: the conversion failed"
-            # What a power cut leaves: the image as the disk holds it, nothing flushed after the exit.
-            cp --sparse=always "$scratch/disk.img" "$scratch/cut.img"
-            e2fsck -fy "$scratch/cut.img" > /dev/null 2>&1
-            [ $? -le 1 ] || fail "power cut: e2fsck found errors it could not mend"
-            mount -o loop,ro "$scratch/cut.img" "$scratch/snapshot"
-            cmp -s "$scratch/snapshot/p.atr" "$scratch/converted.atr" ||
-                fail "power cut${keep:+ with backups}: the file is not the converted file"
-            if [ -n "$keep" ] && ! cmp -s "$scratch/snapshot/p.BAK" "$scratch/original.atr"; then
-                fail "power cut with backups: the backup is not the original"
-            fi
-            umount "$scratch/snapshot"
-            rm -f "$scratch/cut.img"
-        done
-        ok "power cut right after exit 0: the converted file (and the backup) on the disk"
-    fi
-fi
+power_cut "$convert"
 
 [ $failures -eq 0 ]

@@ -1,27 +1,14 @@
 #!/usr/bin/env bash
 # brelvo-convert.exe replacing files under Wine: killed at points spread over and past
 # conversions, with and without backups; a second conversion of a file that is being converted;
-# a power cut right after exit 0 (as root, on a loop-mounted ext4 image). The file's name must hold the original,
-# or the converted file with the original as its backup when one is wanted, and the retry must
-# convert. Usage: replace.sh BRELVO_CONVERT_EXE (with WINEPREFIX set up by the caller).
+# a power cut right after exit 0 (as root, on a loop-mounted ext4 image). The file's name must
+# hold the original, or the converted file with the original as its backup when one is wanted,
+# and the retry must convert. Usage: replace.sh BRELVO_CONVERT_EXE (with WINEPREFIX set up by the caller).
 set -u
 exe=${1:?path to brelvo-convert.exe}
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "SKIP: Wine is not installed"; exit 77; }
-scratch=$(mktemp -d)
-mnt="$scratch/mnt"
-cleanup() {
-    mountpoint -q "$mnt" 2> /dev/null && umount "$mnt"
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-reported=0
-ok() {
-    [ $failures -eq $reported ] && echo "ok   $*"
-    reported=$failures
-}
+source "$(dirname "$0")/../convert/replace_helpers.sh"
 convert() { "$wine" "$exe" "$@"; }
 
 awk 'BEGIN { for (i = 0; i < 250000; i++) printf "mat%d\r\n\tspc ( 1 1 1 )\r\n\topt ( smooth 1 )\r\n}\r\n", i }' \
@@ -85,35 +72,6 @@ wait $first || fail "second conversion: the first failed"
 cmp -s "$scratch/w.atr" "$scratch/converted.atr" || fail "second conversion: the first did not convert"
 ok "a second conversion of a file being converted: refused, the first converts"
 
-if [ "$(id -u)" -ne 0 ] || ! command -v mkfs.ext4 > /dev/null; then
-    echo "SKIP power cut: mounting an ext4 image needs root and e2fsprogs"
-else
-    mkdir "$mnt" "$scratch/snapshot"
-    truncate -s 96M "$scratch/disk.img"
-    mkfs.ext4 -q "$scratch/disk.img"
-    if ! mount -o loop "$scratch/disk.img" "$mnt" 2> /dev/null; then
-        echo "SKIP power cut: this machine does not allow loop mounts"
-    else
-        for keep in "" --keep-backup; do
-            rm -f "$mnt"/p.*
-            cp "$scratch/original.atr" "$mnt/p.atr"
-            sync
-            convert $keep "$mnt/p.atr" || fail "power cut: the conversion failed"
-            # What a power cut leaves: the image as the disk holds it, nothing flushed after the exit.
-            cp --sparse=always "$scratch/disk.img" "$scratch/cut.img"
-            e2fsck -fy "$scratch/cut.img" > /dev/null 2>&1
-            [ $? -le 1 ] || fail "power cut: e2fsck found errors it could not mend"
-            mount -o loop,ro "$scratch/cut.img" "$scratch/snapshot"
-            cmp -s "$scratch/snapshot/p.atr" "$scratch/converted.atr" ||
-                fail "power cut${keep:+ with backups}: the file is not the converted file"
-            [ -z "$keep" ] || cmp -s "$scratch/snapshot/p.BAK" "$scratch/original.atr" ||
-                fail "power cut with backups: the backup is not the original"
-            ! ls -A "$scratch/snapshot" | grep -q brelvo || fail "power cut${keep:+ with backups}: a temporary file is left"
-            umount "$scratch/snapshot"
-            rm -f "$scratch/cut.img"
-        done
-        ok "power cut right after exit 0: the converted file (and the backup) on the disk"
-    fi
-fi
+power_cut convert
 
 [ $failures -eq 0 ]
