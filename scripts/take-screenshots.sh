@@ -13,12 +13,7 @@ on_virtual_screen "$0" "$@"
 work=/tmp/user
 [ -e "$work" ] && { echo "$work is in the way: remove it first"; exit 1; }
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -CONT "$pid" 2> /dev/null; kill "$pid" 2> /dev/null; done
-    end_wine
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_test EXIT
 export LANG=ja_JP.UTF-8 HOME="$work"
 mkdir -p "$work/scenes/temp"
 cd "$work/scenes" || exit 1

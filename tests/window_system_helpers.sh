@@ -4,6 +4,14 @@
 # the progress bar's colour; slowing a program down. Every wait is for a condition, with a bound.
 # The sourcing script sets `work` (a scratch folder) and `pids` (processes to end at exit).
 
+# end_test: what the test started goes when it ends: its processes (stopped ones too), Wine's
+# server and the scratch folder. The sourcing script says `trap end_test EXIT`.
+end_test() {
+    local pid
+    for pid in "${pids[@]}"; do kill -CONT "$pid" 2> /dev/null; kill "$pid" 2> /dev/null; done
+    end_wine
+    rm -rf "$work"
+}
 # require_tools TOOL...: skips the test (status 77) where one is missing.
 require_tools() {
     local tool

@@ -12,11 +12,7 @@ brelvo=$(realpath "${1:?path to brelvo}")
 SECONDS=0
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_test EXIT
 cd "$work" || exit 1
 mkdir temp
 printf 'mat\r\n\tspc ( 1 1 1 )\r\n}\r\n' > temp/_temp.atr

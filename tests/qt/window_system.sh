@@ -17,11 +17,7 @@ shots=${3:-}
 SECONDS=0
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -CONT "$pid" 2> /dev/null; kill "$pid" 2> /dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_test EXIT
 cd "$work" || exit 1
 
 is_program_window() { xprop -id "$1" _NET_WM_PID | grep -q "= $brelvo_pid\$"; }

@@ -19,12 +19,7 @@ shots=${3:-}
 SECONDS=0
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -CONT "$pid" 2> /dev/null; kill "$pid" 2> /dev/null; done
-    end_wine
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_test EXIT
 
 is_program_window() { xprop -id "$1" WM_CLASS | grep -q '"brelvo.exe"'; }
 client_width() { xwininfo -id "$1" | awk '/Width:/ {print $NF}'; }

@@ -14,12 +14,7 @@ sample=$(realpath "$(dirname "$0")/../../data/sample.atr")
 SECONDS=0
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
-    end_wine
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_test EXIT
 
 (cd "$build" && cpack -G "ZIP;NSIS" -B "$work/packages" > "$work/cpack.log" 2>&1) ||
     { cat "$work/cpack.log"; echo "FAIL cpack made the packages"; exit 1; }

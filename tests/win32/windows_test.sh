@@ -10,11 +10,7 @@ on_virtual_screen "$0" "$@"
 tests=$(realpath "${1:?path to brelvo_win32_tests.exe}")
 work=$(mktemp -d)
 pids=()
-cleanup() {
-    end_wine
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_test EXIT
 new_wine_prefix
 status=0
 for dpi in 96 144; do
