@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "WindowDc.h"
+
 namespace brelvo {
 
 namespace {
@@ -43,24 +45,13 @@ HFONT DesignFont(int pixels) {
     return CreateFontIndirectW(&font);
 }
 
-// The height Windows gives text in the font, which a stand-in face or another design font may
-// make larger than the character height asked for.
-int TextHeight(HFONT font) {
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, font);
-    TEXTMETRICW metrics{};
-    const bool measured = GetTextMetricsW(screen, &metrics) != FALSE;
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    return measured ? metrics.tmHeight : 0;
-}
-
 }  // namespace
 
 ScaledDesign::ScaledDesign(UINT dpi, int designTextHeight) : m_dpi(dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI) {
     const int characterHeight = MulDiv(designTextHeight, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
     m_font = DesignFont(characterHeight);
-    const int textHeight = TextHeight(m_font);
+    // A stand-in face or another design font may set text taller than the character height.
+    const int textHeight = WindowDc(nullptr, m_font).TextHeight();
     m_scale = static_cast<double>(textHeight > 0 ? textHeight : characterHeight) / designTextHeight;
 }
 

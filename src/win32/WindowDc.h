@@ -4,7 +4,7 @@
 
 namespace brelvo {
 
-// A window's device context with a font selected into it, released with the font deselected
+// A window's device context (the screen's for no window) with a font selected into it, released with the font deselected
 // when it goes out of scope.
 class WindowDc {
 public:
@@ -22,6 +22,11 @@ public:
         SIZE extent{};
         GetTextExtentPoint32W(m_dc, text, length, &extent);
         return extent;
+    }
+    // The height Windows gives a line of text in the font (0 if it cannot tell).
+    int TextHeight() const {
+        TEXTMETRICW metrics{};
+        return GetTextMetricsW(m_dc, &metrics) ? metrics.tmHeight : 0;
     }
 
 private:

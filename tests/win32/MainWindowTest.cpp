@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MainWindow.h"
+#include "WindowDc.h"
 #include "WindowDesign.h"
 
 namespace brelvo {
@@ -32,14 +33,9 @@ protected:
 TEST_F(MainWindowTest, ScalesWithTheFontsTextHeight) {
     const HWND window = form1.Hwnd();
     const HWND runButton = GetDlgItem(window, IDOK);
-    const HDC dc = GetDC(window);
-    const HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(runButton, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    const double scale = static_cast<double>(metrics.tmHeight) / WindowDesign::Main::kTextHeight;
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(runButton, WM_GETFONT, 0, 0));
+    const double scale =
+        static_cast<double>(WindowDc(runButton, font).TextHeight()) / WindowDesign::Main::kTextHeight;
 
     RECT client{};
     GetClientRect(window, &client);
@@ -57,24 +53,19 @@ TEST_F(MainWindowTest, EditBoxShowsThreeCharactersWhole) {
     ASSERT_NE(edit, nullptr);
     RECT shown{};
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
-    const HDC dc = GetDC(edit);
-    const HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    const WindowDc dc(edit, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
     std::vector<std::wstring> texts = {L"2.5", L"-05", L"-10", L"0.1"};
     for (int number = 100; number <= 999; ++number) {
         texts.push_back(std::to_wstring(number));
     }
     std::ostringstream cut;
     for (const std::wstring& text : texts) {
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        const SIZE extent = dc.Extent(text.c_str(), static_cast<int>(text.size()));
         if (extent.cx > shown.right - shown.left) {
             cut << ' ' << std::string(text.begin(), text.end()) << " (" << extent.cx << " px)";
         }
     }
     EXPECT_EQ(cut.str(), "") << "cut in a box showing " << shown.right - shown.left << " px";
-    SelectObject(dc, previous);
-    ReleaseDC(edit, dc);
 }
 
 // RUN keeps its default-button look while Tab takes the focus through the other controls.
