@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string>
 #include <vector>
 
 #ifdef __linux__
@@ -79,26 +81,19 @@ void SyncFolder(const std::string& folder) {
 }
 
 #ifdef __linux__
-// The names of a file's extended attributes, as one list of NUL-terminated names.
-std::vector<char> AttributeNames(int fd) {
+std::vector<std::string> AttributeNames(int fd) {
     const ssize_t listed = ::flistxattr(fd, nullptr, 0);
     if (listed <= 0) {
         return {};
     }
-    std::vector<char> names(static_cast<std::size_t>(listed));
-    const ssize_t size = ::flistxattr(fd, names.data(), names.size());
-    names.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    return names;
-}
-
-bool Listed(const std::vector<char>& names, const char* name) {
-    for (std::size_t at = 0; at < names.size(); at += std::char_traits<char>::length(&names[at]) + 1) {
-        if (std::char_traits<char>::compare(&names[at], name, std::char_traits<char>::length(name) + 1) ==
-            0) {
-            return true;
-        }
+    std::vector<char> list(static_cast<std::size_t>(listed));
+    const ssize_t size = ::flistxattr(fd, list.data(), list.size());
+    std::vector<std::string> names;
+    // One NUL-terminated name after the other.
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(names.back().size()) + 1) {
+        names.emplace_back(&list[static_cast<std::size_t>(at)]);
     }
-    return false;
+    return names;
 }
 #endif
 
@@ -107,24 +102,20 @@ bool Listed(const std::vector<char>& names, const char* name) {
 // and the original lacks are taken away: nobody gains access the original did not give.
 void CopyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) {
 #ifdef __linux__
-    const std::vector<char> names = AttributeNames(from);
-    for (std::size_t at = 0; at < names.size();) {
-        const char* name = &names[at];
-        at += std::char_traits<char>::length(name) + 1;
-        const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
+    const std::vector<std::string> names = AttributeNames(from);
+    for (const std::string& name : names) {
+        const ssize_t length = ::fgetxattr(from, name.c_str(), nullptr, 0);
         if (length < 0) {
             continue;
         }
         std::vector<char> value(static_cast<std::size_t>(length));
-        if (::fgetxattr(from, name, value.data(), value.size()) == length) {
-            ::fsetxattr(to, name, value.data(), value.size(), 0);
+        if (::fgetxattr(from, name.c_str(), value.data(), value.size()) == length) {
+            ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0);
         }
     }
-    const std::vector<char> inherited = AttributeNames(to);
-    for (std::size_t at = 0; at < inherited.size();
-         at += std::char_traits<char>::length(&inherited[at]) + 1) {
-        if (!Listed(names, &inherited[at])) {
-            ::fremovexattr(to, &inherited[at]);
+    for (const std::string& name : AttributeNames(to)) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            ::fremovexattr(to, name.c_str());
         }
     }
 #endif
