@@ -244,14 +244,15 @@ void ReplacementFile::MakeBackup(NativeFile& original, const std::string& backup
             throw InOutError(LastError());
         }
         const BOOL flushed = FlushFileBuffers(copy);
-        const int error2 = LastError();
+        const int flushError = LastError();
         CloseHandle(copy);
         if (flushed == 0) {
-            throw InOutError(error2);
+            throw InOutError(flushError);
         }
     }
-    WritableForNow earlier(FullPath(backup));
-    if (MoveFileExW(onItsWay.c_str(), FullPath(backup).c_str(),
+    const std::wstring backupPath = FullPath(backup);
+    WritableForNow earlier(backupPath);
+    if (MoveFileExW(onItsWay.c_str(), backupPath.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         throw InOutError(LastError());
     }
