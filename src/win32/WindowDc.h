@@ -4,8 +4,8 @@
 
 namespace brelvo {
 
-// A window's device context (the screen's for no window) with a font selected into it, released with the font deselected
-// when it goes out of scope.
+// A window's device context (the screen's for no window) with a font selected into it,
+// released with the font deselected when it goes out of scope.
 class WindowDc {
 public:
     WindowDc(HWND window, HFONT font)
