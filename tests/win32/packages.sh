@@ -38,8 +38,17 @@ check "the licence and the Japanese readme end their lines in CR LF" \
     eval 'ends_lines_in_cr_lf "$installed/LICENSE.txt" && ends_lines_in_cr_lf "$installed/README-ja.txt"'
 check "with the sample as temp\\_temp.atr" cmp -s "$installed/temp/_temp.atr" "$sample"
 check "a Start-menu entry" test -f "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brelvo.lnk"
-check "an uninstaller listed for the user" \
-    sh -c "'$wine' reg query 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brelvo' 2> /dev/null | grep -q UninstallString"
+# Asked again for a while: on a busy machine one query right after the install once found
+# nothing, for a reason not yet known; what reg says is shown if the entry never appears.
+uninstaller_listed() {
+    "$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brelvo' \
+        > "$work/reg.out" 2> "$work/reg.err" && grep -q UninstallString "$work/reg.out"
+}
+if eventually uninstaller_listed; then
+    ok "an uninstaller listed for the user"
+else
+    fail "an uninstaller listed for the user (reg said: $(cat "$work/reg.out" "$work/reg.err"))"
+fi
 # Started as the Start-menu entry starts it, in the install folder: the first RUN converts the
 # sample there.
 (cd "$installed" && LANG=ja_JP.UTF-8 exec "$wine" "$installed/brelvo.exe" > /dev/null 2>&1) &
