@@ -83,6 +83,8 @@ holds_for_a_while() {
 }
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1; }
+# Whether no progress window is shown: the run has ended.
+no_progress_window() { [ -z "$(window_named "atrファイル変換中！")" ]; }
 # Whether the window manager has taken a window: it framed it and says how.
 is_managed() { xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | grep -q '='; }
 # wait_for ID-COMMAND...: waits for the command to print a window that the window manager has

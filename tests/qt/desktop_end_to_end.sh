@@ -27,7 +27,7 @@ window=$(wait_for_window Brelvo)
 eventually is_painted "$window"
 xdotool windowactivate --sync "$window" key Return
 check "Enter converted temp/_temp.atr" eventually grep -q celllookedge temp/_temp.atr
-eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
+eventually no_progress_window
 xdotool windowactivate --sync "$window" key alt+F4
 if has_ended "$brelvo_pid"; then
     wait "$brelvo_pid"

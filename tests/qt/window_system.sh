@@ -146,7 +146,7 @@ keyboard_after_runs() {
         printf '%s' "$block" > temp/_temp.atr
         xdotool key Return
         within 10 is_converted temp/_temp.atr || { deaf=$i; break; }
-        eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
+        eventually no_progress_window
     done
     check "the keyboard works after each of 30 runs started by Enter" test "$deaf" -eq 0
 }

@@ -164,7 +164,7 @@ long_run() {
     check "the file dropped during the run is converted after it" eventually converted late.atr
     check "a click on RUN during the run runs it again after the run" \
         within 60 eval '[ "$(stat -c %i temp/_temp.atr)" != "$first" ]'
-    eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
+    eventually no_progress_window
 }
 
 failing_drop() {

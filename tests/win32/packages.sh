@@ -62,7 +62,7 @@ if [ -n "$window" ]; then
     eventually is_painted "$window"
     click_main_window "$window" 98 160
     check "its first RUN converts the sample" eventually grep -q celllookedge "$installed/temp/_temp.atr"
-    eventually eval '[ -z "$(window_named "atrファイル変換中！")" ]'
+    eventually no_progress_window
     xdotool windowactivate --sync "$window" key alt+F4
 fi
 check "Alt+F4 ends it" has_ended "$brelvo_pid"
