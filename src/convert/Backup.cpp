@@ -102,6 +102,9 @@ ConversionTarget CheckTarget(const std::string& path, bool makeBackup, const Bac
     if (contents.error != 0) {
         throw InOutError(contents.error);
     }
+    if (contents.folder) {
+        throw InOutError(InOutError::kIsAFolder);
+    }
     if (!contents.regular) {
         throw InOutError(InOutError::kAccessDenied);
     }
@@ -109,7 +112,7 @@ ConversionTarget CheckTarget(const std::string& path, bool makeBackup, const Bac
     // A name ending in ".BAK" in any capitals is its own backup where capitals do not count,
     // even on file systems that give the two spellings different file numbers.
     if (SameIgnoringAsciiCase(target.backup, path)) {
-        throw InOutError(InOutError::kPathNotFound);
+        throw InOutError(InOutError::kOwnBackupName);
     }
     target.entry = FileSystem::Status(path, false).id;
     const auto backup = FileSystem::Status(target.backup, false);
@@ -119,10 +122,10 @@ ConversionTarget CheckTarget(const std::string& path, bool makeBackup, const Bac
         // made before it was stopped, or the user's own link) already holds the content.
         const bool symbolicLink = target.entry != target.contents;
         if (symbolicLink && (backup.id == target.contents || backup.id == target.entry)) {
-            throw InOutError(InOutError::kPathNotFound);
+            throw InOutError(InOutError::kOwnBackupName);
         }
         if (makeBackup && backup.folder) {
-            throw InOutError(InOutError::kAccessDenied);
+            throw InOutError(InOutError::kBackupIsAFolder);
         }
         if (makeBackup && made != nullptr &&
             std::find(made->begin(), made->end(), backup.id) != made->end()) {

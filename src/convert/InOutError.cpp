@@ -9,10 +9,13 @@ std::string InOutError::MessageFor(int code) {
         case kFileNotFound:
             return "ファイルが見つかりません";
         case kPathNotFound:
+        case kOwnBackupName:
             return "不正なファイル名です";
         case kTooManyOpenFiles:
             return "オープンしたファイルが多すぎます";
         case kAccessDenied:
+        case kIsAFolder:
+        case kBackupIsAFolder:
             return "ファイルへのアクセスが拒否されました";
         case kNameTooShort:
             return "ファイル名が短すぎてバックアップ名を作れません";
@@ -32,6 +35,51 @@ std::string InOutError::MessageFor(int code) {
             return "Windows では使えないファイル名です";
         default:
             return "I/O エラー (" + std::to_string(code) + ")";
+    }
+}
+
+std::string InOutError::EnglishMessageFor(int code) {
+    switch (code) {
+        case kFileNotFound:
+            return "file not found";
+        case kPathNotFound:
+            return "folder not found";
+        case kTooManyOpenFiles:
+            return "too many open files";
+        case kAccessDenied:
+            return "access denied";
+        case kSharingViolation:
+            return "in use by another program";
+        case kDiskFull:
+            return "disk full";
+        case kFileTooLarge:
+            return "file too large";
+        case kIoDevice:
+            return "input/output error on the device";
+        case kIsAFolder:
+            return "is a folder";
+        case kBackupIsAFolder:
+            return "the backup name (.BAK) is a folder";
+        case kOwnBackupName:
+            return "the file would be its own backup (.BAK)";
+        case kNameTooShort:
+            return "name too short to make the backup name from (.BAK)";
+        case kBackupNameTaken:
+            return "another file of this run has the same backup name (.BAK)";
+        case kFileChanged:
+            return "another program changed the file during the conversion";
+        case kConversionRunning:
+            return "another conversion is working on this file";
+        case kTemporaryNameTaken:
+            return "the conversion's temporary name is taken by another folder or file";
+        case kTemporaryPathTooLong:
+            return "path too long for the conversion's temporary file";
+        case kAppendOnlyFolder:
+            return "the folder is append-only: the file cannot be replaced";
+        case kNameWindowsAlters:
+            return "a file name Windows cannot use";
+        default:
+            return "input/output error (" + std::to_string(code) + ")";
     }
 }
 

@@ -14,8 +14,12 @@ public:
 
     int code() const noexcept { return m_code; }
 
-    // The user-facing message for an error code.
+    // The user-facing message for an error code, in Japanese: the desktop programs show these
+    // whatever the system's language.
     static std::string MessageFor(int code);
+    // The same in English, saying what is wrong where the Japanese text is general, for the
+    // command line outside a Japanese locale.
+    static std::string EnglishMessageFor(int code);
 
     static constexpr int kFileNotFound = 2;
     static constexpr int kPathNotFound = 3;
@@ -36,6 +40,10 @@ public:
     static constexpr int kTemporaryPathTooLong = 0x20000006;
     static constexpr int kAppendOnlyFolder = 0x20000007;
     static constexpr int kNameWindowsAlters = 0x20000008;
+    // More specific than the general codes whose messages the desktop programs show for them.
+    static constexpr int kIsAFolder = 0x20000009;        // shown as kAccessDenied
+    static constexpr int kBackupIsAFolder = 0x2000000A;  // shown as kAccessDenied
+    static constexpr int kOwnBackupName = 0x2000000B;    // shown as kPathNotFound
 
 private:
     int m_code;

@@ -315,26 +315,26 @@ TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
              std::filesystem::create_directory(Path(f / "dir.atr"));
              return f / "dir.atr";
          },
-         false, InOutError::kAccessDenied},
+         false, InOutError::kIsAFolder},
         {"backup name is a folder",
          [](const test::TempFolder& f) {
              WriteBytes(f / "a.atr", kInput);
              std::filesystem::create_directory(Path(f / "a.BAK"));
              return f / "a.atr";
          },
-         true, InOutError::kAccessDenied},
+         true, InOutError::kBackupIsAFolder},
         {"path names its own backup",
          [](const test::TempFolder& f) {
              WriteBytes(f / "own.BAK", kInput);
              return f / "own.BAK";
          },
-         true, InOutError::kPathNotFound},
+         true, InOutError::kOwnBackupName},
         {"path names its own backup in other capitals",
          [](const test::TempFolder& f) {
              WriteBytes(f / "own.bak", kInput);
              return f / "own.bak";
          },
-         true, InOutError::kPathNotFound},
+         true, InOutError::kOwnBackupName},
         {"temporary name is a folder",
          [](const test::TempFolder& f) {
              WriteBytes(f / "t.atr", kInput);
@@ -373,7 +373,7 @@ TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
              std::filesystem::create_symlink(f / "x.BAK", f / "x.atr");
              return f / "x.atr";
          },
-         true, InOutError::kPathNotFound},
+         true, InOutError::kOwnBackupName},
         {"temporary name beyond the path limit",
          [](const test::TempFolder& f) {
              // Folders of 200 characters until the file's path is just short enough itself.

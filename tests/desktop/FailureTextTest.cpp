@@ -31,5 +31,17 @@ TEST(FailureTextTest, EveryKindOfFailureHasAText) {
     EXPECT_EQ(FailureText(std::make_exception_ptr(42)), "予期しないエラーが発生しました.");
 }
 
+// The command line tells these cases apart; the windows keep the texts they always showed.
+TEST(FailureTextTest, SpecificFileErrorsShowTheGeneralText) {
+    const std::pair<int, const char*> cases[] = {
+        {InOutError::kIsAFolder, "ファイルへのアクセスが拒否されました."},
+        {InOutError::kBackupIsAFolder, "ファイルへのアクセスが拒否されました."},
+        {InOutError::kOwnBackupName, "不正なファイル名です."},
+    };
+    for (const auto& [code, shown] : cases) {
+        EXPECT_EQ(FailureText(std::make_exception_ptr(InOutError(code))), shown) << code;
+    }
+}
+
 }  // namespace
 }  // namespace brelvo
