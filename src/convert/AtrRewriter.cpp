@@ -1,9 +1,5 @@
 #include "AtrRewriter.h"
 
-#include <charconv>
-
-#include "EdgeOptions.h"
-
 namespace brelvo {
 
 namespace {
@@ -26,33 +22,21 @@ std::string_view Trimmed(std::string_view line) {
 
 }  // namespace
 
-void AtrRewriter::Rewrite(LineReader& in, LineWriter& out, std::string_view path) {
-    int block = 0;
-    m_statusText.assign(path);
-    m_statusText += " : ";
-    const std::size_t numberStart = m_statusText.size();
+void AtrRewriter::Rewrite(LineReader& in, LineWriter& out) {
+    std::uint64_t block = 0;
     // A Ctrl-Z is an end-of-file mark only where a block would begin.
     while (!in.AtEndMark()) {
-        ++block;
-        char number[16];
-        const auto end = std::to_chars(number, number + sizeof number, block).ptr;
-        m_statusText.resize(numberStart);
-        m_statusText.append(number, end);
-        m_statusText += "\r\n";
-        m_progress.SetStatusText(m_statusText);
+        m_listener.BlockStarted(++block);
         RewriteBlock(in, out);
     }
 }
 
 void AtrRewriter::RewriteBlock(LineReader& in, LineWriter& out) {
-    m_progress.SetStep(m_progress.Bar().Max() / BlockProgressSteps);
-    m_progress.SetPosition(m_progress.Bar().Min());
-    m_progress.SetBarVisible(true);
     bool optionSeen = false;
     std::string_view line;
     // Input that ends inside a block ends the block too: all lines read are still written.
     while (!in.AtEnd()) {
-        m_progress.StepIt();
+        m_listener.LineRead();
         in.ReadLine(line);
         WriteConverted(line, optionSeen, out);
         // Only an unindented brace alone ends a block; an indented one is a closing line.
@@ -60,7 +44,7 @@ void AtrRewriter::RewriteBlock(LineReader& in, LineWriter& out) {
             break;
         }
     }
-    m_progress.SetBarVisible(false);
+    m_listener.BlockEnded();
 }
 
 void AtrRewriter::WriteConverted(std::string_view line, bool& optionSeen, LineWriter& out) const {

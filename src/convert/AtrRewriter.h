@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "BlockListener.h"
 #include "LineReader.h"
 #include "LineWriter.h"
-#include "Progress.h"
 
 namespace brelvo {
 
@@ -14,19 +14,18 @@ namespace brelvo {
 // specular line becomes the fixed low-specular line, and all other lines pass through.
 class AtrRewriter {
 public:
-    AtrRewriter(std::string_view edgeOptions, Progress& progress)
-        : m_edgeOptions(edgeOptions), m_progress(progress) {}
+    AtrRewriter(std::string_view edgeOptions, BlockListener& listener)
+        : m_edgeOptions(edgeOptions), m_listener(listener) {}
 
-    // Converts all blocks from in to out, announcing each block as "<path> : <n>".
-    void Rewrite(LineReader& in, LineWriter& out, std::string_view path);
+    // Converts all blocks from in to out, telling the listener of each block and line.
+    void Rewrite(LineReader& in, LineWriter& out);
 
 private:
     void RewriteBlock(LineReader& in, LineWriter& out);
     void WriteConverted(std::string_view line, bool& optionSeen, LineWriter& out) const;
 
     std::string m_edgeOptions;
-    Progress& m_progress;
-    std::string m_statusText;
+    BlockListener& m_listener;
 };
 
 }  // namespace brelvo

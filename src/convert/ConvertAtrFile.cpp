@@ -26,7 +26,8 @@ void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool 
     {
         LineReader reader(input);
         LineWriter writer(output, kWriteBlock);
-        AtrRewriter(edgeOptions, progress).Rewrite(reader, writer, path);
+        progress.FileStarted(path);
+        AtrRewriter(edgeOptions, progress).Rewrite(reader, writer);
         writer.Flush();
     }
     output.Commit(input, before, makeBackup ? target.backup : std::string());

@@ -1,5 +1,7 @@
 #include "Progress.h"
 
+#include <charconv>
+
 namespace brelvo {
 
 void Progress::SetStatusText(std::string_view text) {
@@ -19,6 +21,23 @@ void Progress::SetPosition(int position) {
 
 void Progress::SetBarVisible(bool visible) {
     m_bar.SetVisible(visible);
+    Notify();
+}
+
+void Progress::FileStarted(std::string_view path) {
+    m_file.assign(path);
+}
+
+void Progress::BlockStarted(std::uint64_t number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    m_statusText.assign(m_file);
+    m_statusText += " : ";
+    m_statusText.append(digits, end);
+    m_statusText += "\r\n";
+    m_bar.SetStep(m_bar.Max() / kBlockSteps);
+    m_bar.SetPosition(m_bar.Min());
+    m_bar.SetVisible(true);
     Notify();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "BlockListener.h"
 #include "ProgressBarModel.h"
 #include "ProgressListener.h"
 
@@ -10,8 +11,13 @@ namespace brelvo {
 
 // What the progress window shows: a status text and the bar. Conversions write it; the
 // listener is told of every change, each step of the bar included, and is handed the state.
-class Progress {
+// As the rewriter goes through a file, each block names the file and the block's number in the
+// status text and counts its lines on the bar, a tenth of the bar for each line.
+class Progress : public BlockListener {
 public:
+    // The bar is divided into this many steps for each block.
+    static constexpr int kBlockSteps = 10;
+
     explicit Progress(ProgressListener* listener = nullptr) : m_listener(listener) {}
 
     void SetListener(ProgressListener* listener) { m_listener = listener; }
@@ -30,6 +36,12 @@ public:
     // Tells the listener that the progress reached a point worth showing at once.
     void Settle();
 
+    // The file whose blocks follow, as the status text names it.
+    void FileStarted(std::string_view path);
+    void BlockStarted(std::uint64_t number) override;
+    void LineRead() override { StepIt(); }
+    void BlockEnded() override { SetBarVisible(false); }
+
 private:
     void Notify() {
         if (m_listener != nullptr) {
@@ -39,6 +51,7 @@ private:
 
     ProgressListener* m_listener;
     std::string m_statusText = "Labl1";
+    std::string m_file;
     ProgressBarModel m_bar;
 };
 

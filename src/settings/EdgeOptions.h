@@ -15,9 +15,6 @@ inline constexpr std::array<std::string_view, 4> ShaderPresets = {
     " ( 0.000 0.000 0.000 ) ( 0.000 0.259 0.700 ) ( 0.259 10.000 1.000 ) )",
 };
 
-// Progress steps into which the bar is divided for each attribute block.
-inline constexpr int BlockProgressSteps = 10;
-
 // Preset used when no preset is selected.
 inline constexpr int FallbackPreset = 3;
 

@@ -10,6 +10,16 @@
 namespace brelvo {
 namespace {
 
+// Records the rewriter's way through a file as text: "[n" for block n, "." per line read, "]" at
+// a block's end.
+class RecordingListener : public BlockListener {
+public:
+    void BlockStarted(std::uint64_t number) override { trail += "[" + std::to_string(number); }
+    void LineRead() override { trail += "."; }
+    void BlockEnded() override { trail += "]"; }
+    std::string trail;
+};
+
 // A short option text keeps the expected bytes readable; it ends in " )" like the real one.
 constexpr const char* kOptions = " X )";
 
@@ -17,10 +27,10 @@ std::string Rewrite(const std::string& input, const std::string& options = kOpti
                     std::size_t chunk = 1 << 20) {
     test::MemorySource source(input, chunk);
     test::MemorySink sink;
-    Progress progress;
+    RecordingListener listener;
     LineReader reader(source, 16);
     LineWriter writer(sink, 8);
-    AtrRewriter(options, progress).Rewrite(reader, writer, "f.atr");
+    AtrRewriter(options, listener).Rewrite(reader, writer);
     writer.Flush();
     return sink.bytes;
 }
@@ -111,68 +121,27 @@ TEST(AtrRewriterTest, ConvertingAgainReplacesOnlyTheOptionText) {
     EXPECT_EQ(other, Rewrite(input, MakeEdgeOptions(0, 0.01)));
 }
 
-// Records what the progress window would show at each change.
-class RecordingListener : public ProgressListener {
-public:
-    void ProgressChanged(const Progress& progress) override {
-        texts.push_back(progress.StatusText());
-        if (progress.Bar().Visible()) {
-            maxPosition = std::max(maxPosition, progress.Bar().Position());
-        }
+TEST(AtrRewriterTest, TellsOfEveryBlockAndEveryLineRead) {
+    struct Case {
+        const char* name;
+        std::string input;
+        const char* trail;
+    } const cases[] = {
+        {"two blocks and an unfinished one", "a\r\nb\r\nc\r\n}\r\nd\r\n}\r\n\r\n", "[1....][2..][3.]"},
+        {"an indented brace does not end a block", "a\n }\n}\n", "[1...]"},
+        {"no blocks before an end mark", "\x1a", ""},
+        {"an empty file", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingListener listener;
+        test::MemorySource source(c.input);
+        test::MemorySink sink;
+        LineReader reader(source);
+        LineWriter writer(sink);
+        AtrRewriter(" X )", listener).Rewrite(reader, writer);
+        EXPECT_EQ(listener.trail, c.trail);
     }
-    void ProgressSettled(const Progress&) override {}
-    std::vector<std::string> texts;
-    int maxPosition = 0;
-};
-
-TEST(AtrRewriterTest, AnnouncesEveryBlockAndStepsOncePerLineRead) {
-    RecordingListener listener;
-    Progress progress(&listener);
-    test::MemorySource source("a\r\nb\r\nc\r\n}\r\nd\r\n}\r\n\r\n");
-    test::MemorySink sink;
-    LineReader reader(source);
-    LineWriter writer(sink);
-    AtrRewriter(" X )", progress).Rewrite(reader, writer, "dir/f&g.atr");
-
-    std::vector<std::string> announced;
-    for (const auto& text : listener.texts) {
-        if (announced.empty() || announced.back() != text) {
-            announced.push_back(text);
-        }
-    }
-    const std::vector<std::string> expected = {"dir/f&g.atr : 1\r\n", "dir/f&g.atr : 2\r\n",
-                                               "dir/f&g.atr : 3\r\n"};
-    EXPECT_EQ(announced, expected);
-    EXPECT_EQ(progress.StatusText(), "dir/f&g.atr : 3\r\n");
-    EXPECT_FALSE(progress.Bar().Visible());
-    EXPECT_EQ(progress.Bar().Step(), 10);
-    EXPECT_EQ(progress.Bar().Position(), 10);  // the last, unfinished block read one line
-}
-
-TEST(AtrRewriterTest, BarStepsPerLineAndStartsOverInLongBlocks) {
-    Progress progress;
-    std::string block;
-    for (int i = 0; i < 12; ++i) {
-        block += "x\r\n";
-    }
-    test::MemorySource source(block + "}\r\n");
-    test::MemorySink sink;
-    LineReader reader(source);
-    LineWriter writer(sink);
-    AtrRewriter(" X )", progress).Rewrite(reader, writer, "f");
-    // 13 lines read: 10 steps reach 100, the 11th starts over at 0, two more give 20.
-    EXPECT_EQ(progress.Bar().Position(), 20);
-}
-
-TEST(AtrRewriterTest, FileWithoutBlocksLeavesProgressUntouched) {
-    Progress progress;
-    test::MemorySource source("\x1a");
-    test::MemorySink sink;
-    LineReader reader(source);
-    LineWriter writer(sink);
-    AtrRewriter(" X )", progress).Rewrite(reader, writer, "f");
-    EXPECT_EQ(progress.StatusText(), "Labl1");
-    EXPECT_EQ(sink.bytes, "");
 }
 
 }  // namespace

@@ -24,13 +24,20 @@ using namespace brelvo;
 
 const std::string kOptions = MakeEdgeOptions(3, 0.003);
 
+class Silent : public BlockListener {
+public:
+    void BlockStarted(std::uint64_t) override {}
+    void LineRead() override {}
+    void BlockEnded() override {}
+};
+
 std::string Rewrite(const std::string& input, std::size_t bufferSize) {
     test::MemorySource source(input, bufferSize);
     test::MemorySink sink;
-    Progress progress;
+    Silent progress;
     LineReader reader(source, bufferSize);
     LineWriter writer(sink, bufferSize);
-    AtrRewriter(kOptions, progress).Rewrite(reader, writer, "fuzz.atr");
+    AtrRewriter(kOptions, progress).Rewrite(reader, writer);
     writer.Flush();
     return sink.bytes;
 }

@@ -15,7 +15,6 @@ TEST(EdgeOptionsTest, PresetsAreTheFixedBandTexts) {
         EXPECT_TRUE(preset.starts_with(" ( 0.000 ")) << preset;
         EXPECT_TRUE(preset.ends_with(" 10.000 1.000 ) )")) << preset;
     }
-    EXPECT_EQ(BlockProgressSteps, 10);
     EXPECT_EQ(FallbackPreset, 3);
 }
 
