@@ -8,7 +8,7 @@ set -u
 exe=${1:?path to brelvo-convert.exe}
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "SKIP: Wine is not installed"; exit 77; }
-source "$(dirname "$0")/../convert/replace_helpers.sh"
+source "$(dirname "$0")/../files/replace_helpers.sh"
 convert() { "$wine" "$exe" "$@"; }
 
 awk 'BEGIN { for (i = 0; i < 250000; i++) printf "mat%d\r\n\tspc ( 1 1 1 )\r\n\topt ( smooth 1 )\r\n}\r\n", i }' \
