@@ -1,21 +1,12 @@
 #include "ConversionRun.h"
 
-#include <algorithm>
-
 #include "ConvertAtrFile.h"
 
 namespace brelvo {
 
 void ConversionRun::Convert(const std::vector<std::string>& files, bool restartBar,
                             const Filter& convertible) {
-    if (!files.empty()) {
-        const auto count = static_cast<int>(std::min<std::size_t>(files.size(), 1000));
-        m_progress.SetStep(m_progress.Bar().Max() / count);
-    }
-    if (restartBar) {
-        m_progress.SetPosition(m_progress.Bar().Min());
-    }
-    m_progress.SetBarVisible(true);
+    m_progress.RunStarted(files.size(), restartBar);
     for (const std::string& file : files) {
         m_progress.StepIt();
         if (!convertible || convertible(file)) {

@@ -19,10 +19,9 @@ public:
     ConversionRun(std::string_view edgeOptions, bool makeBackup, Progress& progress)
         : m_edgeOptions(edgeOptions), m_makeBackup(makeBackup), m_progress(progress) {}
 
-    // Divides the bar among the files (more than 100 give a step of 0, so that only blocks move
-    // it), shows it, and steps it once before each file. With restartBar the bar starts from
-    // its minimum, otherwise from where the last run left it. A name that convertible rejects
-    // is stepped past without a word. A failure propagates untouched; FailedFile() names it.
+    // Starts the run's bar (Progress::RunStarted) and steps it once before each file. A name
+    // that convertible rejects is stepped past without a word. A failure propagates untouched; FailedFile()
+    // names it.
     void Convert(const std::vector<std::string>& files, bool restartBar = true,
                  const Filter& convertible = {});
 

@@ -1,5 +1,6 @@
 #include "Progress.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace brelvo {
@@ -21,6 +22,17 @@ void Progress::SetPosition(int position) {
 
 void Progress::SetBarVisible(bool visible) {
     m_bar.SetVisible(visible);
+    Notify();
+}
+
+void Progress::RunStarted(std::size_t files, bool restartBar) {
+    if (files > 0) {
+        m_bar.SetStep(m_bar.Max() / static_cast<int>(std::min<std::size_t>(files, 1000)));
+    }
+    if (restartBar) {
+        m_bar.SetPosition(m_bar.Min());
+    }
+    m_bar.SetVisible(true);
     Notify();
 }
 

@@ -36,6 +36,10 @@ public:
     // Tells the listener that the progress reached a point worth showing at once.
     void Settle();
 
+    // A run of this many files begins: the bar is divided among them (more than 100 give a step
+    // of 0, so that only blocks move it) and shown; with restartBar it starts from its minimum,
+    // otherwise from where the last run left it. Each file then steps it once (StepIt).
+    void RunStarted(std::size_t files, bool restartBar);
     // The file whose blocks follow, as the status text names it.
     void FileStarted(std::string_view path);
     void BlockStarted(std::uint64_t number) override;
