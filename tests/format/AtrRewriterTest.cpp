@@ -14,7 +14,10 @@ namespace {
 // a block's end.
 class RecordingListener : public BlockListener {
 public:
-    void BlockStarted(std::uint64_t number) override { trail += "[" + std::to_string(number); }
+    void BlockStarted(std::uint64_t number) override {
+        trail += '[';
+        trail += std::to_string(number);
+    }
     void LineRead() override { trail += "."; }
     void BlockEnded() override { trail += "]"; }
     std::string trail;
