@@ -381,7 +381,10 @@ TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
              while (path.size() + 201 + 10 < PATH_MAX) {
                  path += "/" + std::string(200, 'd');
              }
-             path += "/" + std::string(PATH_MAX - 1 - path.size() - 1 - 6, 'n') + ".atr";
+             const std::size_t nameLength = PATH_MAX - 1 - path.size() - 1 - 6;
+             path += '/';
+             path.append(nameLength, 'n');
+             path += ".atr";
              std::filesystem::create_directories(Path(path).parent_path());
              WriteBytes(path, kInput);
              return path;
