@@ -20,14 +20,17 @@ double ParseRate(std::string_view text) {
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || digits.starts_with('-') != text.starts_with('-') || result.ec != std::errc() ||
         result.ptr != digits.data() + digits.size() || !std::isfinite(value)) {
-        throw UsageError("invalid rate '" + std::string(text) + "': expected a decimal number such as 0.003");
+        throw UsageError(UsageError::Problem::InvalidRate, std::string(text));
+    }
+    if (value < CommandLine::kMinimumRate || value > CommandLine::kMaximumRate) {
+        throw UsageError(UsageError::Problem::RateOutOfRange, std::string(text));
     }
     return value;
 }
 
 int ParsePreset(std::string_view text) {
     if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
-        throw UsageError("invalid preset '" + std::string(text) + "': expected 1, 2, 3 or 4");
+        throw UsageError(UsageError::Problem::InvalidPreset, std::string(text));
     }
     return text[0] - '0';
 }
@@ -49,7 +52,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 #endif
         if (optionsEnded || !argument.starts_with("--")) {
             if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
-                throw UsageError("unknown option '" + argument + "'");
+                throw UsageError(UsageError::Problem::UnknownOption, argument);
             }
             line.files.push_back(argument);
             continue;
@@ -69,13 +72,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 return *value;
             }
             if (i + 1 >= arguments.size()) {
-                throw UsageError("option '" + name + "' needs a value");
+                throw UsageError(UsageError::Problem::NeedsValue, name);
             }
             return arguments[++i];
         };
         const auto noValue = [&] {
             if (value) {
-                throw UsageError("option '" + name + "' takes no value");
+                throw UsageError(UsageError::Problem::TakesNoValue, name);
             }
         };
         if (name == "--preset") {
@@ -88,6 +91,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         } else if (name == "--any-name") {
             noValue();
             line.anyName = true;
+        } else if (name == "--verbose") {
+            noValue();
+            line.verbose = true;
         } else if (name == "--print-options") {
             noValue();
             printOptions = true;
@@ -100,16 +106,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.action = Action::Version;
             return line;
         } else {
-            throw UsageError("unknown option '" + name + "'");
+            throw UsageError(UsageError::Problem::UnknownOption, name);
         }
     }
     if (printOptions) {
         if (!line.files.empty() || line.keepBackup || line.anyName) {
-            throw UsageError("--print-options takes no files, no --keep-backup and no --any-name");
+            throw UsageError(UsageError::Problem::PrintOptionsAlone, {});
         }
         line.action = Action::PrintOptions;
     } else if (line.files.empty()) {
-        throw UsageError("no files to convert");
+        throw UsageError(UsageError::Problem::NoFiles, {});
     }
     return line;
 }
@@ -120,8 +126,7 @@ void CommandLine::RequireAtrNames() const {
     }
     for (const std::string& file : files) {
         if (!FilePath::HasAtrEnding(file)) {
-            throw UsageError("'" + file +
-                             "' is not an attribute file (.atr); give --any-name to convert it anyway");
+            throw UsageError(UsageError::Problem::NotAnAtrName, file);
         }
     }
 }

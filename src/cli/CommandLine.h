@@ -1,8 +1,9 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "UsageError.h"
 
 namespace brelvo {
 
@@ -15,6 +16,7 @@ struct CommandLine {
     double rate = 0.003;
     bool keepBackup = false;
     bool anyName = false;  // convert files whatever their names
+    bool verbose = false;  // list each file as it is converted
     std::vector<std::string> files;
 
     // Throws UsageError for anything it does not understand.
@@ -24,11 +26,10 @@ struct CommandLine {
     // ".atr" (ASCII capitals or not) unless anyName is set: a file of another kind would be
     // rewritten as if it were an attribute file.
     void RequireAtrNames() const;
-};
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+    // The rates the main window's box can be given as a thickness: 0 to 999 thousandths.
+    static constexpr double kMinimumRate = 0;
+    static constexpr double kMaximumRate = 0.999;
 };
 
 }  // namespace brelvo

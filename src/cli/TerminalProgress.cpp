@@ -1,7 +1,7 @@
 #include "TerminalProgress.h"
 
+#include <algorithm>
 #include <cstdio>
-
 #include <vector>
 
 #include "Printable.h"
@@ -72,23 +72,36 @@ int TerminalProgress::Width(const std::string& text) {
 
 std::string TerminalProgress::Line(std::size_t index, std::size_t count, const std::string& path,
                                    const std::string& block, int columns) {
-    char head[48];
-    std::snprintf(head, sizeof head, "[%zu/%zu] ", index, count);
-    const std::string tail = block.empty() ? std::string() : " : block " + block;
-    std::string name = Printable(path);
-    const int room = columns - 1 - Width(head) - Width(tail);
-    if (Width(name) > room) {
-        // The end of the name tells files apart best; what fits of it stays.
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "[%zu/%zu] ", index, count);
+    const std::string head = buffer;
+    const int room = columns - 1;
+    // The end of the name tells files apart best: what fits of it stays, after "...", as long
+    // as one character of it does.
+    const auto shortened = [](const std::string& name, int width) -> std::string {
+        if (Width(name) <= width) {
+            return name;
+        }
         const std::vector<Character> characters = Characters(name);
-        int width = 3;
+        int used = 3;
         std::size_t start = name.size();
-        for (auto c = characters.rbegin(); c != characters.rend() && width + c->width <= room; ++c) {
-            width += c->width;
+        for (auto c = characters.rbegin(); c != characters.rend() && used + c->width <= width; ++c) {
+            used += c->width;
             start = c->at;
         }
-        name = room >= 3 ? "..." + name.substr(start) : std::string();
+        return start < name.size() ? "..." + name.substr(start) : std::string();
+    };
+    const std::string name = Printable(path);
+    const std::string tail = block.empty() ? std::string() : " : block " + block;
+    std::string fitted = shortened(name, room - Width(head) - Width(tail));
+    if (!fitted.empty()) {
+        return head + fitted + tail;
     }
-    return head + name + tail;
+    fitted = shortened(name, room - Width(head));
+    if (!fitted.empty()) {
+        return head + fitted;
+    }
+    return Width(head) - 1 <= room ? head.substr(0, head.size() - 1) : std::string();
 }
 
 void TerminalProgress::StartFile(std::size_t index, std::size_t count, const std::string& path) {
@@ -105,24 +118,36 @@ void TerminalProgress::ProgressChanged(const Progress& progress) {
     while (!block.empty() && (block.back() == '\n' || block.back() == '\r')) {
         block.pop_back();
     }
-    Draw(Line(m_index, m_count, m_path, block, m_columns));
+    const int columns = m_stream.Columns();
+    Draw(Line(m_index, m_count, m_path, block, columns), columns);
 }
 
-void TerminalProgress::Draw(const std::string& line) {
+void TerminalProgress::Draw(const std::string& line, int columns) {
+    if (line.empty()) {
+        Clear(columns);
+        return;
+    }
     const int width = Width(line);
-    // Blanks over what is left of a longer line before.
-    const std::string blanks(static_cast<std::size_t>(m_drawnWidth > width ? m_drawnWidth - width : 0), ' ');
-    std::fprintf(m_stream, "\r%s%s", line.c_str(), blanks.c_str());
-    std::fflush(m_stream);
+    // Blanks over what is left of a longer line before, never into the last column: a window
+    // made narrower has wrapped that line already, and blanks beyond it would wrap again.
+    const int blanks = std::max(0, std::min(m_drawnWidth, columns - 1) - width);
+    m_stream.Write("\r" + line + std::string(static_cast<std::size_t>(blanks), ' '));
     m_drawnWidth = width;
 }
 
-void TerminalProgress::Finish() {
+void TerminalProgress::Clear(int columns) {
     if (m_drawnWidth > 0) {
-        std::fprintf(m_stream, "\r%s\r", std::string(static_cast<std::size_t>(m_drawnWidth), ' ').c_str());
-        std::fflush(m_stream);
+        const int blanks = std::max(0, std::min(m_drawnWidth, columns - 1));
+        std::string text(static_cast<std::size_t>(blanks) + 2, ' ');
+        text.front() = '\r';
+        text.back() = '\r';
+        m_stream.Write(text);
         m_drawnWidth = 0;
     }
+}
+
+void TerminalProgress::Finish() {
+    Clear(m_stream.Columns());
 }
 
 }  // namespace brelvo

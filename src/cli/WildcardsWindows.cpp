@@ -47,7 +47,7 @@ std::vector<std::string> ExpandWildcards(const std::vector<std::string>& argumen
         }
         const std::vector<std::string> matches = Matches(argument);
         if (matches.empty()) {
-            throw UsageError("no file matches '" + argument + "'");
+            throw UsageError(UsageError::Problem::NoMatch, argument);
         }
         files.insert(files.end(), matches.begin(), matches.end());
     }

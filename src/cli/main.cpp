@@ -1,28 +1,28 @@
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
 #ifdef _WIN32
-#include <io.h>
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
-#else
-#include <sys/ioctl.h>
-#include <unistd.h>
 #endif
 
+#include "Backup.h"
 #include "CommandLine.h"
 #include "ConversionRun.h"
 #include "EdgeOptions.h"
+#include "FileSystem.h"
+#include "Messages.h"
 #include "Printable.h"
 #include "Progress.h"
 #include "ProgressThrottle.h"
+#include "StandardStream.h"
 #include "TerminalProgress.h"
 #ifdef _WIN32
 #include "WidePath.h"
@@ -32,7 +32,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: brelvo-convert [--preset=N] [--rate=R] [--keep-backup] [--any-name] FILE...\n"
+    "Usage: brelvo-convert [--preset=N] [--rate=R] [--keep-backup] [--any-name] [--verbose] FILE...\n"
     "       brelvo-convert --print-options [--preset=N] [--rate=R]\n"
     "\n"
     "Prepares attribute files (.atr) for cel-shaded rendering, in place: every block gets the\n"
@@ -42,17 +42,21 @@ constexpr const char* kUsage =
     "changes meanwhile, or another conversion holds, is left alone.\n"
     "\n"
     "  --preset=N       shading-band preset 1 to 4 (default 4)\n"
-    "  --rate=R         outline rate, a decimal number such as 0.003 or 1e-05 (default 0.003)\n"
+    "  --rate=R         outline rate, a decimal number from 0 to 0.999 such as 0.003 or 1e-05\n"
+    "                   (default 0.003)\n"
     "  --keep-backup    keep each file's previous content as its backup: the name less its\n"
     "                   last four characters, then \".BAK\" (replacing an earlier one)\n"
     "  --any-name       convert files whose names do not end in .atr too (refused otherwise)\n"
+    "  --verbose        list each file as it is converted\n"
     "  --print-options  print the option text written after \"celllookedge\", then exit\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "Options may be written as --opt=value or --opt value.\n"
     "\n"
-    "Files are converted in order; the first failure stops the run (files before it stay\n"
-    "converted, the failing file keeps its content under its own name).\n"
+    "Files are converted in order, a file named twice once; the first failure stops the run\n"
+    "(files before it stay converted, the failing file keeps its content under its own name).\n"
+    "On a terminal the last line says how many files were converted. Messages are in Japanese\n"
+    "under a Japanese locale, in English otherwise.\n"
     "Exit status: 0 all files converted, 1 a conversion failed, 2 usage error.\n";
 
 #ifdef _WIN32
@@ -68,98 +72,96 @@ std::vector<std::string> Arguments(int, char**) {
     LocalFree(wide);
     return arguments;
 }
-
-// The messages are UTF-8 Japanese; the console gets its own code page back at the end.
-class ConsoleCodePage {
-public:
-    ConsoleCodePage() : m_saved(GetConsoleOutputCP()) { SetConsoleOutputCP(CP_UTF8); }
-    ~ConsoleCodePage() { SetConsoleOutputCP(m_saved); }
-    ConsoleCodePage(const ConsoleCodePage&) = delete;
-    ConsoleCodePage& operator=(const ConsoleCodePage&) = delete;
-
-private:
-    UINT m_saved;
-};
-
-bool StandardErrorIsTerminal() {
-    return _isatty(_fileno(stderr)) != 0;
-}
-
-int TerminalColumns() {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info) == 0) {
-        return 80;
-    }
-    return info.srWindow.Right - info.srWindow.Left + 1;
-}
 #else
 std::vector<std::string> Arguments(int argc, char** argv) {
     return {argv + 1, argv + argc};
 }
-
-bool StandardErrorIsTerminal() {
-    return ::isatty(STDERR_FILENO) != 0;
-}
-
-int TerminalColumns() {
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
-        return 80;
-    }
-    return size.ws_col;
-}
 #endif
 
-const char* FailureMessage(const std::exception& failure) {
-    // A line is held whole, so a file of one giant line can exhaust memory; the file is then
-    // left as it was.
-    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
-        return "not enough memory";
+// Everything the converter writes goes through here: its two streams and its language.
+struct Output {
+    brelvo::StandardStream out{stdout};
+    brelvo::StandardStream error{stderr};
+    brelvo::Messages messages{brelvo::Messages::UserLanguage()};
+
+    // A line on standard error: the program's name, then the text, made safe for a terminal.
+    void Complain(const std::string& text) {
+        error.Write("brelvo-convert: " + brelvo::Printable(text) + "\n");
     }
-    return failure.what();
-}
+};
 
 // Writes text to standard output; a failed write (a full disk, a closed pipe) is an error.
-int Print(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "brelvo-convert: cannot write to standard output: %s\n", std::strerror(errno));
+int Print(Output& output, const std::string& text) {
+    if (!output.out.Write(text)) {
+        output.Complain(output.messages.CannotWriteOutput(std::strerror(errno)));
         return 1;
     }
     return 0;
 }
 
-int Convert(const brelvo::CommandLine& line, const std::string& edgeOptions) {
-    brelvo::TerminalProgress terminal(stderr, TerminalColumns());
+// Converts the files in order, each file once however often it is named: a file's second
+// conversion would find the first's backup and take it for another file's.
+int Convert(Output& output, const brelvo::CommandLine& line, const std::string& edgeOptions) {
+    const bool watched = output.error.IsTerminal();
+    brelvo::TerminalProgress terminal(output.error);
     brelvo::ProgressThrottle throttle(terminal, std::chrono::milliseconds(100));
-    brelvo::Progress progress(StandardErrorIsTerminal() ? &throttle : nullptr);
+    brelvo::Progress progress(watched ? &throttle : nullptr);
     brelvo::ConversionRun run(edgeOptions, line.keepBackup, progress);
-    try {
-        for (std::size_t i = 0; i < line.files.size(); ++i) {
-            terminal.StartFile(i + 1, line.files.size(), line.files[i]);
-            run.ConvertOne(line.files[i]);
-        }
-    } catch (const std::exception& failure) {
+    std::vector<brelvo::FileSystem::FileId> converted;
+    const auto isConverted = [&](const std::string& file) {
+        const auto status = brelvo::FileSystem::Status(file, true);
+        return status.error == 0 &&
+               std::find(converted.begin(), converted.end(), status.id) != converted.end();
+    };
+    const auto say = [&](const std::string& text) {
         terminal.Finish();
-        std::fprintf(stderr, "brelvo-convert: %s: %s\n", brelvo::Printable(run.FailedFile()).c_str(),
-                     FailureMessage(failure));
+        return Print(output, brelvo::Printable(text) + "\n");
+    };
+    std::size_t done = 0;
+    try {
+        for (; done < line.files.size(); ++done) {
+            const std::string& file = line.files[done];
+            if (isConverted(file)) {
+                if (line.verbose && say(output.messages.AlreadyConverted(file)) != 0) {
+                    return 1;
+                }
+                continue;
+            }
+            terminal.StartFile(done + 1, line.files.size(), file);
+            run.ConvertOne(file);
+            // The converted file is a new one: it is what a second name of it leads to now.
+            converted.push_back(brelvo::FileSystem::Status(file, true).id);
+            if (line.verbose &&
+                say(output.messages.Converted(file, line.keepBackup ? brelvo::BackupName(file) : "")) != 0) {
+                return 1;
+            }
+        }
+    } catch (...) {
+        terminal.Finish();
+        output.Complain(run.FailedFile() + ": " + output.messages.Failure(std::current_exception()));
+        if (watched) {
+            output.error.Write(
+                output.messages.Summary(converted.size(), line.keepBackup, line.files.size() - done) + "\n");
+        }
         return 1;
     }
     terminal.Finish();
+    if (watched) {
+        output.error.Write(output.messages.Summary(converted.size(), line.keepBackup, 0) + "\n");
+    }
     return 0;
 }
 
-int UsageFailure(const brelvo::UsageError& error) {
-    std::fprintf(stderr, "brelvo-convert: %s\nTry 'brelvo-convert --help'.\n",
-                 brelvo::Printable(error.what()).c_str());
+int UsageFailure(Output& output, const brelvo::UsageError& error) {
+    output.Complain(output.messages.Usage(error));
+    output.error.Write(output.messages.TryHelp() + "\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    const ConsoleCodePage utf8;
-#endif
+    Output output;
     const std::vector<std::string> arguments = Arguments(argc, argv);
     brelvo::CommandLine line;
     try {
@@ -171,18 +173,18 @@ int main(int argc, char** argv) {
             line.RequireAtrNames();
         }
     } catch (const brelvo::UsageError& error) {
-        return UsageFailure(error);
+        return UsageFailure(output, error);
     }
     const std::string edgeOptions = brelvo::MakeEdgeOptions(line.preset - 1, line.rate);
     switch (line.action) {
         case brelvo::CommandLine::Action::Help:
-            return Print(kUsage);
+            return Print(output, kUsage);
         case brelvo::CommandLine::Action::Version:
-            return Print(std::string("brelvo-convert ") + BRELVO_VERSION + "\n");
+            return Print(output, std::string("brelvo-convert ") + BRELVO_VERSION + "\n");
         case brelvo::CommandLine::Action::PrintOptions:
-            return Print(edgeOptions + "\n");
+            return Print(output, edgeOptions + "\n");
         default:
             break;
     }
-    return Convert(line, edgeOptions);
+    return Convert(output, line, edgeOptions);
 }

@@ -20,8 +20,9 @@ TEST(CommandLineTest, ParsesOptionsInBothForms) {
          true,
          {"a.atr", "b.atr"}},
         {{"--preset", "2", "--rate", "1e-05", "a.atr"}, 2, 0.00001, false, {"a.atr"}},
-        {{"--rate=-0.099", "a"}, 4, -0.099, false, {"a"}},
         {{"--rate=+0.1", "a"}, 4, 0.1, false, {"a"}},
+        {{"--rate=0", "a"}, 4, 0, false, {"a"}},
+        {{"--rate=0.999", "a"}, 4, 0.999, false, {"a"}},
         {{"--", "--odd name.atr", "-"}, 4, 0.003, false, {"--odd name.atr", "-"}},
     };
     for (const auto& c : cases) {
@@ -50,31 +51,42 @@ TEST(CommandLineTest, OtherActions) {
 }
 
 TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"--keep-backup"},
-        {"--preset=0", "f"},
-        {"--preset=5", "f"},
-        {"--preset=1.0", "f"},
-        {"--preset"},
-        {"--rate=abc", "f"},
-        {"--rate=", "f"},
-        {"--rate=inf", "f"},
-        {"--rate=nan", "f"},
-        {"--rate=1e400", "f"},
-        {"--rate=+-1", "f"},
-        {"--rate=0.1x", "f"},
-        {"--rate=0,003", "f"},
-        {"--bogus", "f"},
-        {"-x", "f"},
-        {"--keep-backup=yes", "f"},
-        {"--print-options", "f"},
-        {"--print-options", "--any-name"},
-        {"--any-name=yes", "f"},
+    using Problem = UsageError::Problem;
+    const std::pair<std::vector<std::string>, Problem> cases[] = {
+        {{}, Problem::NoFiles},
+        {{"--keep-backup"}, Problem::NoFiles},
+        {{"--preset=0", "f"}, Problem::InvalidPreset},
+        {{"--preset=5", "f"}, Problem::InvalidPreset},
+        {{"--preset=1.0", "f"}, Problem::InvalidPreset},
+        {{"--preset"}, Problem::NeedsValue},
+        {{"--rate=abc", "f"}, Problem::InvalidRate},
+        {{"--rate=", "f"}, Problem::InvalidRate},
+        {{"--rate=inf", "f"}, Problem::InvalidRate},
+        {{"--rate=nan", "f"}, Problem::InvalidRate},
+        {{"--rate=1e400", "f"}, Problem::InvalidRate},
+        {{"--rate=+-1", "f"}, Problem::InvalidRate},
+        {{"--rate=0.1x", "f"}, Problem::InvalidRate},
+        {{"--rate=0,003", "f"}, Problem::InvalidRate},
+        {{"--rate=-1", "f"}, Problem::RateOutOfRange},
+        {{"--rate=-0.001", "f"}, Problem::RateOutOfRange},
+        {{"--rate=1", "f"}, Problem::RateOutOfRange},
+        {{"--rate=0.9991", "f"}, Problem::RateOutOfRange},
+        {{"--bogus", "f"}, Problem::UnknownOption},
+        {{"-x", "f"}, Problem::UnknownOption},
+        {{"--keep-backup=yes", "f"}, Problem::TakesNoValue},
+        {{"--verbose=yes", "f"}, Problem::TakesNoValue},
+        {{"--print-options", "f"}, Problem::PrintOptionsAlone},
+        {{"--print-options", "--any-name"}, Problem::PrintOptionsAlone},
+        {{"--any-name=yes", "f"}, Problem::TakesNoValue},
     };
-    for (const auto& arguments : cases) {
+    for (const auto& [arguments, problem] : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
-        EXPECT_THROW(CommandLine::Parse(arguments), UsageError);
+        try {
+            CommandLine::Parse(arguments);
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.problem(), problem) << error.what();
+        }
     }
 }
 

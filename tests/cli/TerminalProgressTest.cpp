@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -27,15 +28,20 @@ TEST(TerminalProgressTest, LineFitsTheTerminal) {
         {"材質ファイル.atr", "12", 30, "[2/5] ...イル.atr : block 12"},
         // Control characters in names are shown escaped.
         {"a\x1b[2J.atr", "1", 80, "[2/5] a\\x1B[2J.atr : block 1"},
-        {"scene.atr", "1", 10, "[2/5]  : block 1"},
+        // Narrow terminals: the block goes first, then the name, then the whole line.
+        {"scene.atr", "1234", 20, "[2/5] scene.atr"},
+        {"models/city/very-long-name.atr", "1234", 20, "[2/5] ...g-name.atr"},
+        {"scene.atr", "1", 10, "[2/5]"},
+        {"scene.atr", "1", 6, "[2/5]"},
+        {"scene.atr", "1", 5, ""},
+        {"scene.atr", "1", 1, ""},
+        {"scene.atr", "1", 0, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(std::string(c.line) + " in " + std::to_string(c.columns) + " columns");
         const std::string line = TerminalProgress::Line(2, 5, c.path, c.block, c.columns);
         EXPECT_EQ(line, c.line);
-        if (c.columns >= 20) {
-            EXPECT_LE(TerminalProgress::Width(line), c.columns - 1);
-        }
+        EXPECT_LE(TerminalProgress::Width(line), std::max(c.columns - 1, 0));
     }
 }
 
@@ -44,7 +50,8 @@ TEST(TerminalProgressTest, LineFitsTheTerminal) {
 TEST(TerminalProgressTest, DrawsOverItselfAndClearsAtTheEnd) {
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
-    TerminalProgress terminal(stream, 80);
+    StandardStream file(stream);  // no terminal: 80 columns
+    TerminalProgress terminal(file);
     Progress progress;
     terminal.StartFile(1, 2, "long-name.atr");
     progress.SetStatusText("long-name.atr : 10\r\n");

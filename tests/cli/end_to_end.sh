@@ -11,6 +11,9 @@ brelvo_convert() { "${command[@]}" "$@"; }
 # Text output as read on any platform: a Windows console program ends its lines in CR LF.
 output_of() { brelvo_convert "$@" | tr -d '\r'; }
 sample=$(cd "$(dirname "$0")/../../data" && pwd)/sample.atr
+# English messages unless a case asks for Japanese.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -47,10 +50,79 @@ printf 'x\n}\n' > f.atr
 brelvo_convert d.atr missing.atr f.atr 2> err.txt
 status=$?
 check "a failure exits 1" [ $status -eq 1 ]
-sed -i 's/\r$//' err.txt
-check "the message names the file and the error" grep -q '^brelvo-convert: missing.atr: ファイルが見つかりません$' err.txt
 check "files before the failure stay converted" grep -q celllookedge d.atr
 check "files after the failure are untouched" [ "$(cat f.atr)" = "$(printf 'x\n}')" ]
+
+# What the converter says, in the user's language: Japanese under a Japanese locale, English
+# otherwise, always naming the file. Under Wine the language is the Windows user's, which Wine
+# takes from the locale when it is installed.
+japanese=ja_JP.UTF-8
+if [ ${#command[@]} -gt 1 ] && ! locale -a 2> /dev/null | grep -qi '^ja_JP.utf-\?8$'; then
+    japanese=""
+    echo "SKIP messages under $japanese: the locale is not installed for Wine"
+fi
+mkdir dir.atr
+printf 'mat\n}\n' > own.BAK
+printf 'mat\n}\n' > m.atr
+printf 'notes\n' > m.txt
+# status|arguments (blank-separated)|message under LANG=C|message under ja_JP.UTF-8
+while IFS='|' read -r status arguments english japanese_text; do
+    for locale in C $japanese; do
+        expected=$english
+        [ "$locale" = C ] || expected=$japanese_text
+        # shellcheck disable=SC2086 # the arguments are words
+        env -u LC_ALL -u LC_MESSAGES LANG=$locale "${command[@]}" $arguments 2> err.txt > /dev/null
+        actual=$?
+        first=$(head -n 1 err.txt | tr -d '\r')
+        check "$arguments under $locale: exit $status, '$expected' ($first)" \
+            [ "$actual" -eq "$status" -a "$first" = "brelvo-convert: $expected" ]
+    done
+done <<'CASES'
+1|nodir/x.atr|nodir/x.atr: folder not found|nodir/x.atr: 不正なファイル名です
+1|missing.atr|missing.atr: file not found|missing.atr: ファイルが見つかりません
+1|dir.atr|dir.atr: is a folder|dir.atr: ファイルへのアクセスが拒否されました
+1|--any-name own.BAK|own.BAK: the file would be its own backup (.BAK)|own.BAK: 不正なファイル名です
+2|--rate=-1 m.atr|rate '-1' out of range: allowed are 0 to 0.999|輪郭線の比率 '-1' は範囲外です: 0 から 0.999 まで
+2|--rate=1 m.atr|rate '1' out of range: allowed are 0 to 0.999|輪郭線の比率 '1' は範囲外です: 0 から 0.999 まで
+2|--preset=9 m.atr|invalid preset '9': expected 1, 2, 3 or 4|プリセット '9' はありません: 1, 2, 3, 4 のどれかです
+2|--bogus m.atr|unknown option '--bogus'|不明なオプションです: '--bogus'
+2|m.atr m.txt|'m.txt' is not an attribute file (.atr); give --any-name to convert it anyway|'m.txt' は属性ファイル (.atr) ではありません。それでも変換するには --any-name を付けます
+2||no files to convert|変換するファイルがありません
+CASES
+check "a usage error says where to find help" grep -q "^使い方は 'brelvo-convert --help' で表示します。" err.txt
+check "nothing was converted by the refusals" [ "$(cat m.atr)" = "$(printf 'mat\n}')" ]
+
+# The same file named twice, also by another path, is converted once, and its backup is the
+# original.
+printf 'mat\n\tspc ( 1 )\n}\n' > twice.atr
+cp twice.atr twice.orig
+brelvo_convert --keep-backup --verbose twice.atr ./twice.atr twice.atr > out.txt 2> err.txt
+status=$?
+check "the same file twice exits 0 ($(cat err.txt))" [ $status -eq 0 ]
+check "it is converted once, the backup is the original" \
+    bash -c "cmp -s twice.orig twice.BAK && [ \"\$(cat twice.atr)\" = \"\$(cat a.atr)\" ]"
+check "--verbose lists each file and says which it had converted already" [ "$(tr -d '\r' < out.txt)" = \
+    "$(printf 'converted: twice.atr (backup: twice.BAK)\nalready converted (the same file): ./twice.atr\nalready converted (the same file): twice.atr')" ]
+
+# On a terminal (a pseudo-terminal of script's): the last line says what was done, and the
+# progress line never outgrows a narrow window, where a wrapped line would scroll junk.
+if [ ${#command[@]} -eq 1 ] && command -v script > /dev/null; then
+    for i in $(seq 1 3000); do printf 'block%d\n\tspc ( 1 )\n\tdif ( 1 )\n}\n' "$i"; done > many.atr
+    cp many.atr many2.atr
+    for columns in 80 20 12 5; do
+        cp many2.atr many.atr
+        script -qec "stty cols $columns; ${command[0]} --keep-backup many.atr m.atr" /dev/null < /dev/null > tty.txt
+        progress=$(tr '\r' '\n' < tty.txt | grep -v -x -e ' *' -e '2 files converted, backups kept')
+        wide=$(awk -v room=$((columns - 1)) 'length($0) > room' <<< "$progress" | head -n 1)
+        check "on a terminal of $columns columns the progress line is at most $((columns - 1)) wide (${wide:-so})" \
+            [ -z "$wide" ]
+    done
+    check "the last line says what was done" \
+        [ "$(tr '\r' '\n' < tty.txt | grep -v '^ *$' | tail -n 1)" = "2 files converted, backups kept" ]
+    script -qec "LANG=ja_JP.UTF-8 ${command[0]} many.atr missing.atr m.atr" /dev/null < /dev/null > tty.txt
+    check "after a failure it says what was left, in the user's language" \
+        [ "$(tr '\r' '\n' < tty.txt | grep -v '^ *$' | tail -n 1)" = "1 個のファイルを変換しました。2 個は変換していません" ]
+fi
 
 # One line longer than the memory allowed: a clean failure, the file as it was.
 # Sanitizers and emulators reserve more address space than the limit allows.

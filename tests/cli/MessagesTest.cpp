@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "Messages.h"
+
+namespace brelvo {
+namespace {
+
+TEST(MessagesTest, JapaneseOnlyUnderAJapaneseLocale) {
+    const std::pair<const char*, Messages::Language> cases[] = {
+        {"ja_JP.UTF-8", Messages::Language::Japanese}, {"ja_JP.eucJP", Messages::Language::Japanese},
+        {"ja", Messages::Language::Japanese},          {"C", Messages::Language::English},
+        {"C.UTF-8", Messages::Language::English},      {"POSIX", Messages::Language::English},
+        {"en_US.UTF-8", Messages::Language::English},  {"de_DE.UTF-8", Messages::Language::English},
+    };
+    for (const auto& [locale, language] : cases) {
+        EXPECT_EQ(Messages::LanguageOfLocale(locale), language) << locale;
+    }
+}
+
+TEST(MessagesTest, SummarySaysWhatWasDone) {
+    struct Case {
+        std::size_t converted;
+        bool backups;
+        std::size_t left;
+        const char* english;
+        const char* japanese;
+    } const cases[] = {
+        {3, true, 0, "3 files converted, backups kept", "3 個のファイルを変換しました (バックアップあり)"},
+        {1, false, 0, "1 file converted", "1 個のファイルを変換しました"},
+        {1, true, 0, "1 file converted, backup kept", "1 個のファイルを変換しました (バックアップあり)"},
+        {1, false, 2, "1 file converted, 2 left as they were",
+         "1 個のファイルを変換しました。2 個は変換していません"},
+        {0, true, 1, "0 files converted, 1 left as it was",
+         "0 個のファイルを変換しました。1 個は変換していません"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Messages(Messages::Language::English).Summary(c.converted, c.backups, c.left), c.english);
+        EXPECT_EQ(Messages(Messages::Language::Japanese).Summary(c.converted, c.backups, c.left), c.japanese);
+    }
+}
+
+}  // namespace
+}  // namespace brelvo
