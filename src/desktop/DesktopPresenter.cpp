@@ -160,6 +160,12 @@ void DesktopPresenter::RunDrop(const std::vector<std::string>& names) {
     m_view.ShowMainWindow();
 }
 
+void DesktopPresenter::OpenAtStart(std::vector<std::string> files) {
+    if (std::any_of(files.begin(), files.end(), FilePath::HasAtrEnding)) {
+        WMDropFiles(std::move(files));
+    }
+}
+
 bool DesktopPresenter::CloseQuery() {
     if (m_running) {
         m_closeRequested = true;

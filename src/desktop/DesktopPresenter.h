@@ -53,6 +53,10 @@ public:
     // Files dropped on the main window, in the order the file manager gave them: converted
     // now, or after the run that is going on.
     void WMDropFiles(std::vector<std::string> names);
+    // The files handed to the program at start ("Open with", "Send to", its menu entry), once
+    // the main window is shown: converted as files dropped on it are when an attribute file is
+    // among them; otherwise nothing shows.
+    void OpenAtStart(std::vector<std::string> files);
     // The user asks to close the main window: true when it may close now. During a run the
     // answer is no, and the window closes as soon as the run is over.
     bool CloseQuery();

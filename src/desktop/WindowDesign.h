@@ -47,6 +47,8 @@ struct WindowDesign {
         static constexpr Rect kEdit1{116, 18, 26, 20};
         static constexpr int kEdit1MaxLength = 3;
         static constexpr const char* kEdit1Start = "3";
+        // The window's own menu (Windows) or its context menu: the version and the licence.
+        static constexpr const char* kAboutCaption = "バージョン情報";
     };
 
     // The progress window, Form2.

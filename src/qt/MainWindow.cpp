@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include "DefaultButton.h"
 #include "EditBox.h"
 #include "ErrorBox.h"
+#include "ProgramInfo.h"
 #include "ProgressWindow.h"
 #include "RadioGroup.h"
 #include "ScaledDesign.h"
@@ -78,6 +81,15 @@ MainWindow::MainWindow()
     // The start values above were set before any event was wired: loading raises nothing.
     WireEvents();
     setAcceptDrops(true);
+    // The version and the licence, which Windows programs keep in the window's own menu.
+    auto* about = new QAction(QString::fromUtf8(Design::kAboutCaption), this);
+    about->setObjectName("About");
+    connect(about, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, QString::fromUtf8(Design::kAboutCaption),
+                           QString::fromStdString(ProgramInfo::About()));
+    });
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     CenterOnScreen();
     m_presenter.OnCreate();
 }

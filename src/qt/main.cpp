@@ -1,12 +1,99 @@
 #include <QIcon>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "Application.h"
 #include "MainWindow.h"
+#include "ProgramInfo.h"
 #include "ProgressWindow.h"
+#include "StartArguments.h"
+#include "UserFolder.h"
 #include "WindowDesign.h"
 
+namespace {
+
+int Print(const std::string& text) {
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+    return {argv + 1, argv + argc};
+}
+
+// Whether the toolkit would find no screen to show the window on: it would abort then.
+bool WithoutDisplay(const std::vector<std::string>& arguments) {
+#ifdef __linux__
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return false;
+        }
+    }
+    for (const std::string& argument : arguments) {
+        if (argument == "-platform" || argument == "--platform") {
+            return false;
+        }
+    }
+    return true;
+#else
+    static_cast<void>(arguments);
+    return false;
+#endif
+}
+
+// A menu start works in the user's own folder, whose temp/_temp.atr RUN converts, made from the
+// sample that ships beside the program; the files handed over keep naming the same files.
+void EnterUserFolder(std::vector<std::string>& files) {
+    for (std::string& file : files) {
+        file = std::filesystem::absolute(file).string();
+    }
+    const std::string folder = brelvo::UserFolder::Path();
+    const std::string sample =
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/" BRELVO_SAMPLE_FROM_PROGRAM))
+            .toStdString();
+    try {
+        brelvo::UserFolder::Prepare(folder, sample);
+        std::filesystem::current_path(folder);
+    } catch (const std::filesystem::filesystem_error& error) {
+        std::fprintf(stderr, "brelvo: cannot work in %s (%s); working in the current folder\n",
+                     folder.c_str(), error.code().message().c_str());
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so that they need no display.
+    const brelvo::StartArguments asked = brelvo::StartArguments::Parse(Arguments(argc, argv));
+    if (asked.action == brelvo::StartArguments::Action::Help) {
+        return Print(brelvo::ProgramInfo::Usage());
+    }
+    if (asked.action == brelvo::StartArguments::Action::Version) {
+        return Print(brelvo::ProgramInfo::About());
+    }
+
+    if (WithoutDisplay(Arguments(argc, argv))) {
+        std::fputs(
+            "brelvo: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "Start it from a desktop session, or on a virtual screen: xvfb-run -a brelvo\n",
+            stderr);
+        return 1;
+    }
     brelvo::Application application(argc, argv);
+    // What is left once the toolkit has taken its own options (-platform, -style...).
+    const brelvo::StartArguments start = brelvo::StartArguments::Parse(Arguments(argc, argv));
+    if (!start.unknown.empty()) {
+        std::fputs(brelvo::ProgramInfo::UnknownOption(start.unknown.front()).c_str(), stderr);
+        return 2;
+    }
+    std::vector<std::string> files = start.files;
+    if (start.userFolder) {
+        EnterUserFolder(files);
+    }
     QApplication::setApplicationName(QString::fromUtf8(brelvo::WindowDesign::Main::kTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brelvo.Brelvo"));
     QIcon icon;
@@ -18,5 +105,10 @@ int main(int argc, char** argv) {
     brelvo::ProgressWindow form2(&form1);
     form1.SetProgressWindow(&form2);
     form1.show();
+    // As "Open with" and the menu entry hand them over: converted as a drop on the window once
+    // the event loop runs and the window is there.
+    QTimer::singleShot(0, &form1, [&form1, files = std::move(files)]() mutable {
+        form1.presenter().OpenAtStart(std::move(files));
+    });
     return QApplication::exec();
 }

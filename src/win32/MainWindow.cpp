@@ -4,9 +4,11 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ErrorBox.h"
+#include "ProgramInfo.h"
 #include "ProgressWindow.h"
 #include "WidePath.h"
 #include "WindowDc.h"
@@ -28,6 +30,11 @@ constexpr int kCheckBox2 = 102;
 constexpr int kRadioItem1 = 111;
 constexpr int kTrackBar1 = 121;
 constexpr int kEdit1 = 122;
+
+// The system menu's item for the version; system commands keep their low four bits clear.
+constexpr UINT kAboutCommand = 0x0010;
+// Posted once the window is shown, for the files handed over at start.
+constexpr UINT kOpenAtStart = WM_APP + 1;
 
 // Long enough for a window manager to act on a request.
 constexpr unsigned kWindowManagerAnswer = 150;
@@ -52,8 +59,17 @@ MainWindow::MainWindow(HINSTANCE instance) : Window(Design::kTextHeight), m_inst
     BuildControls();
     LayOut();
     DragAcceptFiles(Hwnd(), TRUE);
+    // Where Windows programs keep their version and licence: the window's own menu.
+    const HMENU systemMenu = GetSystemMenu(Hwnd(), FALSE);
+    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(systemMenu, MF_STRING, kAboutCommand, WidePath(Design::kAboutCaption).c_str());
     CenterOnScreen();
     m_presenter.OnCreate();
+}
+
+void MainWindow::OpenAtStart(std::vector<std::string> files) {
+    m_filesAtStart = std::move(files);
+    PostMessageW(Hwnd(), kOpenAtStart, 0, 0);
 }
 
 HWND MainWindow::Control(const wchar_t* className, const char* text, DWORD style, int id) {
@@ -210,6 +226,15 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case kOpenAtStart:
+            m_presenter.OpenAtStart(std::exchange(m_filesAtStart, {}));
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == kAboutCommand) {
+                ShowAbout();
+                return 0;
+            }
+            return Window::OnMessage(message, wParam, lParam);
         case WM_ACTIVATE:
             OnActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0);
             return 0;
@@ -277,6 +302,20 @@ void MainWindow::OnDropFiles(HDROP drop) {
     }
     DragFinish(drop);
     m_presenter.WMDropFiles(std::move(names));
+}
+
+void MainWindow::ShowAbout() {
+    const std::wstring text = WidePath(ProgramInfo::About());
+    const std::wstring caption = WidePath(Design::kAboutCaption);
+    MSGBOXPARAMSW box{};
+    box.cbSize = sizeof(box);
+    box.hwndOwner = Hwnd();
+    box.hInstance = m_instance;
+    box.lpszText = text.c_str();
+    box.lpszCaption = caption.c_str();
+    box.dwStyle = MB_OK | MB_USERICON;
+    box.lpszIcon = MAKEINTRESOURCEW(1);
+    MessageBoxIndirectW(&box);
 }
 
 int MainWindow::SelectedPreset() const {

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 #include "DesktopPresenter.h"
 #include "DesktopView.h"
@@ -25,6 +26,9 @@ public:
 
     // The progress window, Form2, created after this one.
     void SetProgressWindow(ProgressWindow* form2);
+    // The files handed to the program at start, converted as a drop once the window has been
+    // shown and the window system heard.
+    void OpenAtStart(std::vector<std::string> files);
     // Keys the window handles before they reach a control: Tab and the arrow keys as in a
     // dialog, and a plain Enter anywhere clicks RUN. True when the message was taken.
     bool TranslateKeys(MSG& message);
@@ -40,6 +44,7 @@ private:
     void OnCommand(int id, int code);
     void OnActivate(bool active, bool minimized);
     void OnDropFiles(HDROP drop);
+    void ShowAbout();
     HWND TopWindow() const;
 
     // DesktopView
@@ -75,6 +80,7 @@ private:
     // (Ctrl+A selecting the text) raises nothing.
     std::wstring m_editText;
     bool m_closing = false;
+    std::vector<std::string> m_filesAtStart;
 };
 
 }  // namespace brelvo

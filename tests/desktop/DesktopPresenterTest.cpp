@@ -191,6 +191,22 @@ TEST(DesktopPresenterTest, DropConvertsAtrNamesAndStepsForEveryName) {
     EXPECT_EQ(rig.presenter.progress().Bar().Step(), 0);
 }
 
+// As a drop: "Open with" a text file and an attribute file converts the one; with no attribute
+// file among them nothing shows at all.
+TEST(DesktopPresenterTest, FilesHandedAtStartAreConvertedAsADrop) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", kBlock);
+    WriteBytes(folder / "b.txt", kBlock);
+    Rig rig;
+    rig.presenter.OpenAtStart({folder / "b.txt"});
+    EXPECT_TRUE(rig.view.log.empty());
+    rig.presenter.OpenAtStart({folder / "b.txt", folder / "a.atr"});
+    EXPECT_TRUE(Converted(folder / "a.atr"));
+    EXPECT_EQ(ReadBytes(folder / "b.txt"), kBlock);
+    EXPECT_EQ(rig.view.log,
+              (std::vector<std::string>{"show progress", "hide main", "hide progress", "show main"}));
+}
+
 TEST(DesktopPresenterTest, FailedDropShowsTheFailureThenRestoresTheWindows) {
     Rig rig;
     rig.presenter.WMDropFiles({"/no/such/folder/x.atr", "y.atr"});

@@ -41,6 +41,43 @@ check "the packaged desktop program shows its main window" test -n "$(wait_for_w
 kill "$brelvo_pid"
 has_ended "$brelvo_pid"
 
+# Started as its menu entry starts it: the Exec line, from a clean home folder. Its first RUN
+# converts the sample in the user's own folder; a second start keeps that file as it is and
+# converts the file handed over.
+menu_start() {  # menu_start FILE...
+    local line
+    line=$(sed -n 's/^Exec=brelvo //p' "$root/usr/share/applications/org.brelvo.Brelvo.desktop")
+    line=${line//%F/"$*"}
+    # shellcheck disable=SC2086 # the Exec line's words
+    (cd "$home" && HOME="$home" LANG=C.UTF-8 exec env -u XDG_DATA_HOME "$root/usr/bin/brelvo" $line \
+        > /dev/null 2>&1) &
+    brelvo_pid=$!
+    pids+=("$brelvo_pid")
+    window=$(wait_for_window Brelvo)
+}
+home="$work/home"
+mkdir "$home"
+working="$home/.local/share/brelvo/temp/_temp.atr"
+menu_start
+if [ -n "$window" ]; then
+    eventually is_painted "$window"
+    click_main_window "$window" 98 160  # RUN
+    check "a menu start's first RUN converts the sample in ~/.local/share/brelvo" \
+        eventually grep -q celllookedge "$working"
+    eventually no_progress_window
+else
+    fail "a menu start shows the main window"
+fi
+kill "$brelvo_pid"
+has_ended "$brelvo_pid"
+converted=$(cat "$working")
+printf 'mat\r\n}\r\n' > "$home/given.atr"
+menu_start "$home/given.atr"
+check "a menu start converts the file handed over" eventually grep -q celllookedge "$home/given.atr"
+check "and keeps the working file as it was" test "$(cat "$working")" = "$converted"
+kill "$brelvo_pid"
+has_ended "$brelvo_pid"
+
 # Installed and removed as a user does, waiting for another package manager at work: every file
 # it brought goes again.
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W brelvo > /dev/null 2>&1; then

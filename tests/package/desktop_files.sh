@@ -13,6 +13,7 @@ failed=0
 for file in bin/brelvo bin/brelvo-convert \
             share/applications/org.brelvo.Brelvo.desktop share/metainfo/org.brelvo.Brelvo.metainfo.xml \
             share/man/man1/brelvo.1.gz share/man/man1/brelvo-convert.1.gz share/doc/brelvo/changelog.gz \
+            share/brelvo/sample.atr share/mime/packages/org.brelvo.Brelvo.xml \
             share/icons/hicolor/scalable/apps/org.brelvo.Brelvo.svg \
             share/icons/hicolor/32x32/apps/org.brelvo.Brelvo.png share/icons/hicolor/48x48/apps/org.brelvo.Brelvo.png; do
     [ -f "$prefix/$file" ] || { echo "FAIL not installed: $file"; failed=1; }
@@ -20,7 +21,14 @@ done
 # Not even a hint: a validator's hints are what menus get wrong.
 validation=$(desktop-file-validate "$prefix/share/applications/org.brelvo.Brelvo.desktop" 2>&1)
 [ $? -eq 0 ] && [ -z "$validation" ] || { echo "FAIL desktop-file-validate: $validation"; failed=1; }
-grep -qx 'Exec=brelvo' "$prefix/share/applications/org.brelvo.Brelvo.desktop" || { echo "FAIL Exec line"; failed=1; }
+grep -qx 'Exec=brelvo --user-folder %F' "$prefix/share/applications/org.brelvo.Brelvo.desktop" ||
+    { echo "FAIL Exec line"; failed=1; }
+# The attribute files' type, known to the shared MIME database, as a kind of text.
+if command -v update-mime-database > /dev/null; then
+    update-mime-database "$prefix/share/mime" > /dev/null 2>&1
+    grep -q '^text/x-atr:\*\.atr$' "$prefix/share/mime/globs" || { echo "FAIL no MIME type for *.atr"; failed=1; }
+    grep -q '^text/x-atr text/plain$' "$prefix/share/mime/subclasses" || { echo "FAIL *.atr is not text"; failed=1; }
+fi
 appstreamcli validate --no-net "$prefix/share/metainfo/org.brelvo.Brelvo.metainfo.xml" || { echo "FAIL appstreamcli"; failed=1; }
 
 # The manual page documents every option that --help lists, and the other way round.

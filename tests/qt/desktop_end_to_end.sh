@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The desktop program as a user meets it, on a virtual screen with a window manager: it starts
-# in a folder holding temp/_temp.atr, Enter converts the file, Alt+F4 ends it with status 0.
+# in a folder holding temp/_temp.atr, Enter converts the file, Alt+F4 ends it with status 0;
+# started with files ("Open with", the menu entry), it converts the attribute files among them
+# and shows its window; --version and --help answer without any display.
 set -u
 helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 source "$helpers"
@@ -35,4 +37,36 @@ if has_ended "$brelvo_pid"; then
 else
     fail "Alt+F4 ended the program"
 fi
+
+# Files handed over at start: the attribute files converted as a drop converts them, a text
+# file left alone, no error box, and the main window there afterwards.
+printf 'mat\r\n}\r\n' > x.atr
+printf 'mat\r\n}\r\n' > y.ATR
+printf 'notes\n}\n' > notes.txt
+"$brelvo" x.atr "$work/y.ATR" notes.txt &
+brelvo_pid=$!
+pids+=("$brelvo_pid")
+check "files given at start are converted" eventually eval "grep -q celllookedge x.atr && grep -q celllookedge y.ATR"
+eventually no_progress_window
+window=$(wait_for_window Brelvo)
+check "the main window is there afterwards" eventually eval "is_viewable $window && ! is_minimized $window"
+check "a text file given at start is left alone" test "$(cat notes.txt)" = "$(printf 'notes\n}')"
+check "no error box" test -z "$(other_window Brelvo "$window")"
+xdotool windowactivate --sync "$window" key alt+F4
+check "Alt+F4 ended it" has_ended "$brelvo_pid"
+
+# Without any display, as from a terminal of a machine without one.
+without_display() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$brelvo" "$@" 2>&1; }
+answer=$(without_display --version)
+status=$?
+check "--version answers without a display, exit 0, with the version and licence" \
+    eval '[ $status -eq 0 ] && grep -q "^Brelvo [0-9]" <<< "$answer" && grep -q MIT <<< "$answer"'
+answer=$(without_display --help)
+status=$?
+check "--help answers without a display, exit 0, with the usage" \
+    eval '[ $status -eq 0 ] && grep -q "^Usage: brelvo \[FILE...\]" <<< "$answer"'
+answer=$(without_display x.atr)
+status=$?
+check "a start without a display says so rather than abort (exit $status)" \
+    eval '[ $status -eq 1 ] && grep -q "no display" <<< "$answer"'
 [ "$failures" -eq 0 ]

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MainWindow.h"
+#include "WidePath.h"
 #include "WindowDc.h"
 #include "WindowDesign.h"
 
@@ -82,6 +83,38 @@ TEST_F(MainWindowTest, RunStaysTheDefaultButton) {
         EXPECT_EQ(GetWindowLongPtrW(run, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON)
             << "after Tab " << press + 1;
     }
+}
+
+// Closes the version box once it is up, keeping its text: the box is modal, and its own loop
+// runs the timer.
+std::wstring g_aboutText;
+void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND box = FindWindowW(L"#32770", WidePath(WindowDesign::Main::kAboutCaption).c_str());
+    if (box == nullptr) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    wchar_t text[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 512);
+    g_aboutText = text;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// The window's own menu ends with "バージョン情報", which shows the version and the licence.
+TEST_F(MainWindowTest, SystemMenuShowsTheVersion) {
+    const HMENU menu = GetSystemMenu(form1.Hwnd(), FALSE);
+    const int last = GetMenuItemCount(menu) - 1;
+    wchar_t item[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(last), item, 64, MF_BYPOSITION);
+    EXPECT_EQ(Utf8Path(item), WindowDesign::Main::kAboutCaption);
+
+    g_aboutText.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseAboutBox);
+    SendMessageW(form1.Hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, last), 0);
+    KillTimer(nullptr, timer);
+    const std::string text = Utf8Path(g_aboutText);
+    EXPECT_NE(text.find("Brelvo 0."), std::string::npos) << text;
+    EXPECT_NE(text.find("MIT"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -216,6 +216,43 @@ alt_f4_ends() {
     fi
 }
 
+# "Send to", "Open with" and a drop on the program's icon hand files over as Windows paths: the
+# attribute files among them are converted as a drop converts them, a text file is left alone,
+# no box, and the main window is there afterwards.
+files_at_start() {
+    for name in f.atr g.ATR; do printf '%s' "$block" > "$work/other/$name"; done
+    printf 'notes\r\n' > "$work/other/h.txt"
+    local folder
+    folder=$("$wine" winepath -w "$work/other" 2> /dev/null)
+    (cd "$work/files" && LANG=ja_JP.UTF-8 exec "$wine" "$exe" "$folder\\f.atr" "$folder\\g.ATR" "$folder\\h.txt" \
+        > /dev/null 2>&1) &
+    brelvo_pid=$!
+    pids+=("$brelvo_pid")
+    check "files given at start as Windows paths ($folder\\f.atr) are converted" \
+        eventually eval 'converted "$work/other/f.atr" && converted "$work/other/g.ATR"'
+    eventually no_progress_window
+    main=$(wait_for_window Brelvo)
+    check "the main window is there afterwards" eventually eval 'is_viewable "$main" && ! is_minimized "$main"'
+    check "a text file given at start is left alone" test "$(cat "$work/other/h.txt")" = $'notes\r'
+    check "no error box" test -z "$(other_window Brelvo "$main")"
+    xdotool windowactivate --sync "$main" key alt+F4
+    check "Alt+F4 ends it" has_ended "$brelvo_pid"
+}
+
+# --version and --help written where the output was sent, as Windows programs do; exit 0.
+version_and_help() {
+    local answer status
+    answer=$("$wine" "$exe" --version 2> /dev/null)
+    status=$?
+    answer=${answer//$'\r'/}
+    check "--version says the version and the licence, exit 0" \
+        eval '[ $status -eq 0 ] && grep -q "^Brelvo [0-9]" <<< "$answer" && grep -q MIT <<< "$answer"'
+    answer=$("$wine" "$exe" /? 2> /dev/null)
+    status=$?
+    answer=${answer//$'\r'/}
+    check "/? says the usage, exit 0" eval '[ $status -eq 0 ] && grep -q "^Usage: brelvo" <<< "$answer"'
+}
+
 at_144_dpi() {
     # The windows half as large again, drawn with the larger font.
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f > /dev/null 2>&1
@@ -250,5 +287,7 @@ if [ -n "$shots" ]; then
 fi
 select_all_in_a_bad_box
 alt_f4_ends
+files_at_start
+version_and_help
 at_144_dpi
 [ "$failures" -eq 0 ]
