@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Backup.h"
+#include "ConversionTarget.h"
 #include "Progress.h"
 
 namespace brelvo {
@@ -37,7 +37,7 @@ private:
     Progress& m_progress;
     std::string m_current;
     // With backups kept, no file's backup may take the place of another's made in this run.
-    BackupsMade m_backups;
+    ConversionTarget::BackupsMade m_backups;
 };
 
 }  // namespace brelvo

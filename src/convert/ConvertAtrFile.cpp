@@ -1,10 +1,11 @@
 #include "ConvertAtrFile.h"
 
 #include "AtrRewriter.h"
+#include "ByteSink.h"
+#include "ByteSource.h"
 #include "LineReader.h"
 #include "LineWriter.h"
-#include "NativeFile.h"
-#include "ReplacementFile.h"
+#include "SafeReplace.h"
 
 namespace brelvo {
 
@@ -13,29 +14,44 @@ namespace {
 // Large enough that the file's write calls cost little next to converting the lines.
 constexpr std::size_t kWriteBlock = 1 << 20;
 
+// The rewriter reads the file and writes its new content through these.
+class OriginalBytes : public ByteSource {
+public:
+    explicit OriginalBytes(SafeReplace& replace) : m_replace(replace) {}
+    std::size_t Read(char* buffer, std::size_t size) override { return m_replace.Read(buffer, size); }
+
+private:
+    SafeReplace& m_replace;
+};
+
+class NewBytes : public ByteSink {
+public:
+    explicit NewBytes(SafeReplace& replace) : m_replace(replace) {}
+    void Write(const char* data, std::size_t size) override { m_replace.Write(data, size); }
+
+private:
+    SafeReplace& m_replace;
+};
+
 }  // namespace
 
 void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
-                    Progress& progress, BackupsMade* made) {
-    const ConversionTarget target = CheckTarget(path, makeBackup, made);
-    NativeFile input = NativeFile::OpenForConversion(path);
-    ReplacementFile output(path);
-    // Taken once the leftovers of a stopped conversion are gone: removing a second name of the
-    // file changes it as far as the snapshot can tell.
-    const FileSnapshot before = input.Snapshot();
+                    Progress& progress, ConversionTarget::BackupsMade* made) {
+    const ConversionTarget target = ConversionTarget::Check(path, makeBackup, made);
+    SafeReplace replace(target);
+    bool changed = false;
     {
-        LineReader reader(input);
-        LineWriter writer(output, kWriteBlock);
+        OriginalBytes original(replace);
+        NewBytes converted(replace);
+        LineReader reader(original);
+        LineWriter writer(converted, kWriteBlock);
         progress.FileStarted(path);
-        AtrRewriter(edgeOptions, progress).Rewrite(reader, writer);
+        changed = AtrRewriter(edgeOptions, progress).Rewrite(reader, writer);
         writer.Flush();
     }
-    output.Commit(input, before, makeBackup ? target.backup : std::string());
-    if (input.IsOpen()) {
-        input.Close();
-    }
+    replace.Commit(changed, makeBackup);
     if (makeBackup && made != nullptr) {
-        made->push_back(target.entry);
+        made->push_back({FileSystem::Status(target.Backup(), false).id, replace.Result()});
     }
 }
 

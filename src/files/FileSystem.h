@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// The few file-system operations conversions need, with failures as InOutError codes.
-// Paths are UTF-8 text (bytes as they are where a name is not UTF-8); each platform has its
-// own implementation file.
+// The file-system operations conversions need beyond open files, with failures as InOutError
+// codes. Paths are UTF-8 text (bytes as they are where a name is not UTF-8); each platform has
+// its own implementation file.
 namespace brelvo::FileSystem {
 
 // Identifies a file: equal for two names of one file.
@@ -25,6 +26,12 @@ struct FileStatus {
 // What stands under the path. With followLinks a symbolic link reports what it points to.
 FileStatus Status(const std::string& path, bool followLinks);
 
+// The file under the name, not following a symbolic link, when there is one.
+inline bool Holds(const std::string& path, const FileId& id) {
+    const FileStatus status = Status(path, false);
+    return status.error == 0 && status.id == id;
+}
+
 // Whether the user may put new content under the file's name, as they may write to it: a file
 // of their own (read-only or not) or one they may write. Another user's file they may only
 // read is not theirs to replace, even where the folder would let them.
@@ -33,5 +40,35 @@ bool MayReplace(const std::string& path);
 // Whether files can be added to the folder but not removed or renamed (Linux's append-only
 // attribute): a replaced file could not take its place there.
 bool IsAppendOnlyFolder(const std::string& folder);
+
+// Swaps what two names in one folder hold, in one step. False, with nothing done, where the
+// file system cannot.
+bool Exchange(const std::string& a, const std::string& b);
+
+// Gives the file under `from` a second name. False, with nothing done, where the file system
+// has no hard links. A symbolic link gets a second name itself, not what it points to.
+bool Link(const std::string& from, const std::string& to);
+
+// Gives the file under `from` the name `to`, in one step, replacing what stood there.
+void Rename(const std::string& from, const std::string& to);
+
+// Removes the name, when it still holds the file `id` (and is no folder). Reports nothing.
+void RemoveIfHolds(const std::string& path, const FileId& id);
+
+// Renames, and the names removed, in the folder reach the disk. Where a file system cannot
+// flush a folder, its renames are as durable as they get.
+void SyncFolder(const std::string& folder);
+
+// The paths in the prefix's folder whose names begin with what follows its last separator
+// (".a.atr~brelvo." in "dir/.a.atr~brelvo."), in the same form as the prefix.
+std::vector<std::string> NamesStartingWith(const std::string& prefix);
+
+// A temporary file a stopped conversion left: removed when it is the user's own and no
+// conversion holds it, or when it is a second name of `held`, the file this conversion holds.
+// True when it went.
+bool RemoveIfAbandoned(const std::string& path, const FileId& held);
+
+// Whether a conversion holds the temporary file (it is locked).
+bool HeldByConversion(const std::string& path);
 
 }  // namespace brelvo::FileSystem

@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,12 +10,45 @@
 #endif
 
 #include <cerrno>
+#include <cstdio>
 
+#include "FilePath.h"
 #include "FileSystem.h"
 #include "InOutError.h"
 #include "PlatformError.h"
 
 namespace brelvo::FileSystem {
+
+namespace {
+
+FileId IdOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// A file descriptor closed at the end of the scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A temporary file's own descriptor, opened without following a symbolic link or waiting on a
+// device, when the name holds a regular file.
+int OpenLeftover(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+}  // namespace
 
 FileStatus Status(const std::string& path, bool followLinks) {
     struct stat info {};
@@ -25,7 +60,7 @@ FileStatus Status(const std::string& path, bool followLinks) {
     }
     status.regular = S_ISREG(info.st_mode);
     status.folder = S_ISDIR(info.st_mode);
-    status.id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    status.id = IdOf(info);
     return status;
 }
 
@@ -39,17 +74,103 @@ bool MayReplace(const std::string& path) {
 
 bool IsAppendOnlyFolder([[maybe_unused]] const std::string& folder) {
 #ifdef __linux__
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int flags = 0;
-    const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    ::close(fd);
-    return known && (flags & FS_APPEND_FL) != 0;
+    return fd.get() >= 0 && ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
 #else
     return false;
 #endif
+}
+
+bool Exchange([[maybe_unused]] const std::string& a, [[maybe_unused]] const std::string& b) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        throw InOutError(ErrorCodeForPath(errno, a));
+    }
+#endif
+    return false;
+}
+
+bool Link(const std::string& from, const std::string& to) {
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
+        return true;
+    }
+    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS) {
+        return false;
+    }
+    throw InOutError(ErrorCodeForPath(errno, to));
+}
+
+void Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        throw InOutError(ErrorCodeForPath(errno, to));
+    }
+}
+
+void RemoveIfHolds(const std::string& path, const FileId& id) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && IdOf(info) == id) {
+        ::unlink(path.c_str());
+    }
+}
+
+void SyncFolder(const std::string& folder) {
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw InOutError(ErrorCodeFromSystem(errno));
+    }
+    // Some file systems cannot flush a folder and say so; their renames are as durable as they get.
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        throw InOutError(ErrorCodeFromSystem(errno));
+    }
+}
+
+std::vector<std::string> NamesStartingWith(const std::string& prefix) {
+    const std::size_t nameStart = FilePath::NameStart(prefix);
+    const std::string start = prefix.substr(nameStart);
+    std::vector<std::string> paths;
+    DIR* folder = ::opendir(FilePath::FolderOf(prefix).c_str());
+    if (folder == nullptr) {
+        return paths;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(start)) {
+            paths.push_back(prefix.substr(0, nameStart) + std::string(name));
+        }
+    }
+    ::closedir(folder);
+    return paths;
+}
+
+bool RemoveIfAbandoned(const std::string& path, const FileId& held) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        // A symbolic link swapped out of the file's place: it holds no content.
+        return entry.st_uid == ::geteuid() && ::unlink(path.c_str()) == 0;
+    }
+    const Descriptor fd(OpenLeftover(path));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    const bool ours = IdOf(info) == held;
+    if (!ours && (info.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)) {
+        return false;
+    }
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || IdOf(named) != IdOf(info)) {
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool HeldByConversion(const std::string& path) {
+    const Descriptor fd(OpenLeftover(path));
+    return fd.get() >= 0 && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 }  // namespace brelvo::FileSystem

@@ -4,7 +4,10 @@ namespace brelvo {
 
 InOutError::InOutError(int code) : std::runtime_error(MessageFor(code)), m_code(code) {}
 
-std::string InOutError::MessageFor(int code) {
+InOutError::InOutError(int code, std::string detail)
+    : std::runtime_error(MessageFor(code, detail)), m_code(code), m_detail(std::move(detail)) {}
+
+std::string InOutError::MessageFor(int code, const std::string& detail) {
     switch (code) {
         case kFileNotFound:
             return "ファイルが見つかりません";
@@ -33,12 +36,20 @@ std::string InOutError::MessageFor(int code) {
             return "フォルダーが追加専用のためファイルを置き換えられません";
         case kNameWindowsAlters:
             return "Windows では使えないファイル名です";
+        case kLockedByAnotherProgram:
+            return "このファイルは別のプログラムがロックしています";
+        case kOwnerNotKept:
+            return "変換後のファイルに元の所有者を付けられません";
+        case kAttributeNotKept:
+            return "変換後のファイルに拡張属性 " + detail + " を付けられません";
+        case kInterrupted:
+            return "変換が中断されました";
         default:
             return "I/O エラー (" + std::to_string(code) + ")";
     }
 }
 
-std::string InOutError::EnglishMessageFor(int code) {
+std::string InOutError::EnglishMessageFor(int code, const std::string& detail) {
     switch (code) {
         case kFileNotFound:
             return "file not found";
@@ -78,6 +89,14 @@ std::string InOutError::EnglishMessageFor(int code) {
             return "the folder is append-only: the file cannot be replaced";
         case kNameWindowsAlters:
             return "a file name Windows cannot use";
+        case kLockedByAnotherProgram:
+            return "another program holds a lock on the file";
+        case kOwnerNotKept:
+            return "the converted file could not keep the file's owner";
+        case kAttributeNotKept:
+            return "the converted file could not keep the extended attribute " + detail;
+        case kInterrupted:
+            return "the conversion was interrupted";
         default:
             return "input/output error (" + std::to_string(code) + ")";
     }

@@ -11,15 +11,18 @@ namespace brelvo {
 class InOutError : public std::runtime_error {
 public:
     explicit InOutError(int code);
+    // With what the message names (the attribute that could not be kept, say).
+    InOutError(int code, std::string detail);
 
     int code() const noexcept { return m_code; }
+    const std::string& detail() const noexcept { return m_detail; }
 
     // The user-facing message for an error code, in Japanese: the desktop programs show these
     // whatever the system's language.
-    static std::string MessageFor(int code);
+    static std::string MessageFor(int code, const std::string& detail = {});
     // The same in English, saying what is wrong where the Japanese text is general, for the
     // command line outside a Japanese locale.
-    static std::string EnglishMessageFor(int code);
+    static std::string EnglishMessageFor(int code, const std::string& detail = {});
 
     static constexpr int kFileNotFound = 2;
     static constexpr int kPathNotFound = 3;
@@ -44,9 +47,14 @@ public:
     static constexpr int kIsAFolder = 0x20000009;        // shown as kAccessDenied
     static constexpr int kBackupIsAFolder = 0x2000000A;  // shown as kAccessDenied
     static constexpr int kOwnBackupName = 0x2000000B;    // shown as kPathNotFound
+    static constexpr int kLockedByAnotherProgram = 0x2000000C;
+    static constexpr int kOwnerNotKept = 0x2000000D;
+    static constexpr int kAttributeNotKept = 0x2000000E;  // the detail names the attribute
+    static constexpr int kInterrupted = 0x2000000F;
 
 private:
     int m_code;
+    std::string m_detail;
 };
 
 }  // namespace brelvo

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "ByteSink.h"
-#include "ByteSource.h"
 #include "FileSystem.h"
 
 namespace brelvo {
@@ -17,43 +15,75 @@ struct FileSnapshot {
     std::int64_t modified = 0;  // in the platform's units
     std::int64_t changed = 0;   // the inode's change time where the platform has one
     bool operator==(const FileSnapshot&) const = default;
+    // The same content as far as a look can tell: a second name made or removed changes only
+    // the change time.
+    bool SameContent(const FileSnapshot& other) const {
+        return id == other.id && size == other.size && modified == other.modified;
+    }
 };
 
 // An open file of the operating system, unbuffered. Closed by the destructor when Close() was
 // not reached (errors then go unreported).
-class NativeFile : public ByteSource, public ByteSink {
+class NativeFile {
 public:
+    enum class Lock { kTaken, kHeldElsewhere, kNotSupported };
+
     // Opens an existing file for reading; others may read it meanwhile. On Windows others may
     // not write to it, rename or delete it while it is open.
     static NativeFile OpenForReading(const std::string& path);
-    // Opens the file a conversion replaces, for reading, as the one conversion of it under way:
-    // until it is closed, another conversion that opens the file, or the content that replaced
-    // it, fails with kConversionRunning instead of touching it. Others may still read it; on
-    // Windows they may not write to it, and second names of it may be removed or renamed.
+    // Opens the file a conversion replaces, for reading; others may read it meanwhile. On
+    // Windows they may not write to it while it is open, and second names of it may be removed.
     static NativeFile OpenForConversion(const std::string& path);
-    // Creates a new file readable and writable by its owner only; fails when something already
-    // stands under the path. It counts as under conversion, as OpenForConversion's file does.
+    // Creates a new file readable and writable by its owner only, and locks it; fails with
+    // kFileExists when something already stands under the path.
     static NativeFile CreateNew(const std::string& path);
 
     NativeFile(NativeFile&& other) noexcept;
     NativeFile& operator=(NativeFile&&) = delete;
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
-    ~NativeFile() override;
+    ~NativeFile();
 
-    std::size_t Read(char* buffer, std::size_t size) override;
-    void Write(const char* data, std::size_t size) override;
+    // Takes the lock by which conversions of one file take turns, without waiting. It holds
+    // until the file is closed.
+    Lock TryLock();
+
+    std::size_t Read(char* buffer, std::size_t size);
+    void Write(const char* data, std::size_t size);
+    // Puts the file's content and its size on the disk.
+    void Flush();
+    // Puts the data written so far on the disk, without the times: all a flush during the
+    // writing needs.
+    void FlushData();
     FileSnapshot Snapshot() const;
+    FileSystem::FileId Id() const { return Snapshot().id; }
+
+    // Writes this file's whole content to `to`.
+    void CopyContentTo(NativeFile& to) const;
+    // Gives `to` what this file grants and to whom: owner, group and mode, extended attributes
+    // (access lists among them) on POSIX systems; the access list and the attributes (read-only,
+    // hidden...) on Windows. What cannot be kept is refused (kOwnerNotKept, kAttributeNotKept);
+    // a group that cannot be kept takes the group's and others' access away instead. Nobody
+    // gains access the file did not give.
+    void CopyAccessTo(NativeFile& to) const;
+
+    // Gives the open file the name, in its folder, replacing what stood there, in one step.
+    void RenameTo(const std::string& name);
+    // Removes the open file's name, when it still names this file, and closes it.
+    void RemoveAndClose();
+
     void Close();
     bool IsOpen() const { return m_handle != kClosed; }
+    const std::string& Path() const { return m_path; }
     // The file descriptor or HANDLE, for the platform's own calls.
     std::intptr_t OsHandle() const { return m_handle; }
 
 private:
-    explicit NativeFile(std::intptr_t handle) : m_handle(handle) {}
+    NativeFile(std::intptr_t handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
 
     static constexpr std::intptr_t kClosed = -1;
     std::intptr_t m_handle;
+    std::string m_path;
 };
 
 }  // namespace brelvo

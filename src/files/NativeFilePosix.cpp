@@ -3,7 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <vector>
 
 #include "InOutError.h"
 #include "NativeFile.h"
@@ -17,15 +24,58 @@ int Fd(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
-// Conversions of one file take turns through a lock on it. False when another conversion
-// holds it; a file system without locks (some network shares) counts as free.
-bool LockForConversion(int fd) {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EINTR) {
-            return errno != EWOULDBLOCK;
+void ThrowLastError() {
+    throw InOutError(ErrorCodeFromSystem(errno));
+}
+
+#ifdef __linux__
+std::vector<std::string> AttributeNames(int fd) {
+    const ssize_t listed = ::flistxattr(fd, nullptr, 0);
+    if (listed <= 0) {
+        return {};
+    }
+    std::vector<char> list(static_cast<std::size_t>(listed));
+    const ssize_t size = ::flistxattr(fd, list.data(), list.size());
+    std::vector<std::string> names;
+    // One NUL-terminated name after the other.
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(names.back().size()) + 1) {
+        names.emplace_back(&list[static_cast<std::size_t>(at)]);
+    }
+    return names;
+}
+
+std::vector<char> AttributeValue(int fd, const std::string& name) {
+    const ssize_t length = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+    if (length < 0) {
+        return {};
+    }
+    std::vector<char> value(static_cast<std::size_t>(length));
+    const ssize_t read = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+    value.resize(read < 0 ? 0 : static_cast<std::size_t>(read));
+    return value;
+}
+#endif
+
+// Access lists, security labels and user attributes. Those the new file got from its folder
+// (a default access list) and the original lacks are taken away; one that cannot be given or
+// taken away refuses the conversion, naming it.
+void CopyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) {
+#ifdef __linux__
+    const std::vector<std::string> names = AttributeNames(from);
+    for (const std::string& name : names) {
+        const std::vector<char> value = AttributeValue(from, name);
+        if (AttributeValue(to, name) != value &&
+            ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) {
+            throw InOutError(InOutError::kAttributeNotKept, name);
         }
     }
-    return true;
+    for (const std::string& name : AttributeNames(to)) {
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            ::fremovexattr(to, name.c_str()) != 0) {
+            throw InOutError(InOutError::kAttributeNotKept, name);
+        }
+    }
+#endif
 }
 
 }  // namespace
@@ -35,42 +85,28 @@ NativeFile NativeFile::OpenForReading(const std::string& path) {
     if (fd < 0) {
         throw InOutError(ErrorCodeForPath(errno, path));
     }
-    return NativeFile(fd);
+    return NativeFile(fd, path);
 }
 
 NativeFile NativeFile::OpenForConversion(const std::string& path) {
-    // A conversion that finished between the open and the lock has put new content under the
-    // name: that content is the file now.
-    for (int attempt = 0;; ++attempt) {
-        NativeFile file = OpenForReading(path);
-        if (!LockForConversion(Fd(file.m_handle))) {
-            throw InOutError(InOutError::kConversionRunning);
-        }
-        struct stat named {};
-        if (::stat(path.c_str(), &named) != 0) {
-            throw InOutError(ErrorCodeForPath(errno, path));
-        }
-        const FileSystem::FileId id{static_cast<std::uint64_t>(named.st_dev),
-                                    static_cast<std::uint64_t>(named.st_ino)};
-        if (file.Snapshot().id == id) {
-            return file;
-        }
-        if (attempt == 3) {
-            throw InOutError(InOutError::kConversionRunning);
-        }
-    }
+    return OpenForReading(path);
 }
 
 NativeFile NativeFile::CreateNew(const std::string& path) {
+    if (path.size() >= PATH_MAX) {
+        throw InOutError(InOutError::kTemporaryPathTooLong);
+    }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         throw InOutError(ErrorCodeForPath(errno, path));
     }
-    LockForConversion(fd);
-    return NativeFile(fd);
+    NativeFile file(fd, path);
+    file.TryLock();
+    return file;
 }
 
-NativeFile::NativeFile(NativeFile&& other) noexcept : m_handle(other.m_handle) {
+NativeFile::NativeFile(NativeFile&& other) noexcept
+    : m_handle(other.m_handle), m_path(std::move(other.m_path)) {
     other.m_handle = kClosed;
 }
 
@@ -80,6 +116,20 @@ NativeFile::~NativeFile() {
     }
 }
 
+// A lock on the whole file that only conversions take. A file system without locks (a network
+// share whose lock service is missing) says so with ENOLCK, or another error than "held".
+NativeFile::Lock NativeFile::TryLock() {
+    while (::flock(Fd(m_handle), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return Lock::kHeldElsewhere;
+        }
+        if (errno != EINTR) {
+            return Lock::kNotSupported;
+        }
+    }
+    return Lock::kTaken;
+}
+
 std::size_t NativeFile::Read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(Fd(m_handle), buffer, size);
@@ -87,7 +137,7 @@ std::size_t NativeFile::Read(char* buffer, std::size_t size) {
             return static_cast<std::size_t>(n);
         }
         if (errno != EINTR) {
-            throw InOutError(ErrorCodeFromSystem(errno));
+            ThrowLastError();
         }
     }
 }
@@ -99,17 +149,34 @@ void NativeFile::Write(const char* data, std::size_t size) {
             if (errno == EINTR) {
                 continue;
             }
-            throw InOutError(ErrorCodeFromSystem(errno));
+            ThrowLastError();
         }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
 }
 
+void NativeFile::Flush() {
+    if (::fsync(Fd(m_handle)) != 0) {
+        ThrowLastError();
+    }
+}
+
+void NativeFile::FlushData() {
+#ifdef __APPLE__
+    const int result = ::fsync(Fd(m_handle));
+#else
+    const int result = ::fdatasync(Fd(m_handle));
+#endif
+    if (result != 0) {
+        ThrowLastError();
+    }
+}
+
 FileSnapshot NativeFile::Snapshot() const {
     struct stat info {};
     if (::fstat(Fd(m_handle), &info) != 0) {
-        throw InOutError(ErrorCodeFromSystem(errno));
+        ThrowLastError();
     }
 #ifdef __APPLE__
     const timespec modified = info.st_mtimespec;
@@ -125,11 +192,72 @@ FileSnapshot NativeFile::Snapshot() const {
             static_cast<std::int64_t>(changed.tv_sec) * kNano + changed.tv_nsec};
 }
 
+void NativeFile::CopyContentTo(NativeFile& to) const {
+    std::vector<char> buffer(1 << 20);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(Fd(m_handle), buffer.data(), buffer.size(), at);
+        if (n < 0 && errno != EINTR) {
+            ThrowLastError();
+        }
+        if (n == 0) {
+            return;
+        }
+        if (n > 0) {
+            to.Write(buffer.data(), static_cast<std::size_t>(n));
+            at += n;
+        }
+    }
+}
+
+// Owner and group first (changing them clears the set-user-ID and set-group-ID bits), then the
+// extended attributes, then the mode. A file system that keeps no modes leaves the new file
+// readable by its owner only, which gives nobody anything.
+void NativeFile::CopyAccessTo(NativeFile& to) const {
+    struct stat original {};
+    struct stat created {};
+    if (::fstat(Fd(m_handle), &original) != 0 || ::fstat(Fd(to.m_handle), &created) != 0) {
+        ThrowLastError();
+    }
+    mode_t mode = original.st_mode & 07777;
+    if (original.st_uid != created.st_uid) {
+        // Another user's file would become the converting user's, who could then give anyone
+        // access to it.
+        if (::fchown(Fd(to.m_handle), original.st_uid, original.st_gid) != 0) {
+            throw InOutError(InOutError::kOwnerNotKept);
+        }
+    } else if (original.st_gid != created.st_gid &&
+               ::fchown(Fd(to.m_handle), static_cast<uid_t>(-1), original.st_gid) != 0) {
+        // The new file's group (the folder's, or the user's own) is not the file's: its
+        // members get nothing the file did not give them.
+        mode &= ~static_cast<mode_t>(S_ISGID | S_IRWXG | S_IRWXO);
+    }
+    CopyExtendedAttributes(Fd(m_handle), Fd(to.m_handle));
+    [[maybe_unused]] const int ignored = ::fchmod(Fd(to.m_handle), mode);
+}
+
+void NativeFile::RenameTo(const std::string& name) {
+    if (::rename(m_path.c_str(), name.c_str()) != 0) {
+        throw InOutError(ErrorCodeForPath(errno, name));
+    }
+    m_path = name;
+}
+
+void NativeFile::RemoveAndClose() {
+    struct stat named {};
+    struct stat open {};
+    if (::lstat(m_path.c_str(), &named) == 0 && ::fstat(Fd(m_handle), &open) == 0 &&
+        named.st_dev == open.st_dev && named.st_ino == open.st_ino) {
+        ::unlink(m_path.c_str());
+    }
+    ::close(Fd(m_handle));
+    m_handle = kClosed;
+}
+
 void NativeFile::Close() {
     const int fd = Fd(m_handle);
     m_handle = kClosed;
     if (::close(fd) != 0 && errno != EINTR) {
-        throw InOutError(ErrorCodeFromSystem(errno));
+        ThrowLastError();
     }
 }
 

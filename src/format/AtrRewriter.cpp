@@ -22,13 +22,16 @@ std::string_view Trimmed(std::string_view line) {
 
 }  // namespace
 
-void AtrRewriter::Rewrite(LineReader& in, LineWriter& out) {
+bool AtrRewriter::Rewrite(LineReader& in, LineWriter& out) {
+    m_changed = false;
     std::uint64_t block = 0;
     // A Ctrl-Z is an end-of-file mark only where a block would begin.
     while (!in.AtEndMark()) {
         m_listener.BlockStarted(++block);
         RewriteBlock(in, out);
     }
+    // The mark and what follows it are not written.
+    return m_changed || !in.Verbatim() || !in.AtEnd();
 }
 
 void AtrRewriter::RewriteBlock(LineReader& in, LineWriter& out) {
@@ -38,7 +41,9 @@ void AtrRewriter::RewriteBlock(LineReader& in, LineWriter& out) {
     while (!in.AtEnd()) {
         m_listener.LineRead();
         in.ReadLine(line);
-        WriteConverted(line, optionSeen, out);
+        if (!WriteConverted(line, optionSeen, out)) {
+            m_changed = true;
+        }
         // Only an unindented brace alone ends a block; an indented one is a closing line.
         if (line == kBlockEnd) {
             break;
@@ -47,26 +52,37 @@ void AtrRewriter::RewriteBlock(LineReader& in, LineWriter& out) {
     m_listener.BlockEnded();
 }
 
-void AtrRewriter::WriteConverted(std::string_view line, bool& optionSeen, LineWriter& out) const {
+bool AtrRewriter::WriteConverted(std::string_view line, bool& optionSeen, LineWriter& out) const {
     const std::string_view trimmed = Trimmed(line);
     if (trimmed.starts_with(kOptionPrefix)) {
         optionSeen = true;
         const auto keyword = line.find(kKeyword);
-        // Without the keyword the line's last character goes: normally its closing ")",
-        // which the option text brings back.
-        out.Write(keyword != std::string_view::npos ? line.substr(0, keyword)
-                                                    : line.substr(0, line.size() - 1));
+        if (keyword == std::string_view::npos) {
+            // Without the keyword the line's last character goes: normally its closing ")",
+            // which the option text brings back.
+            out.Write(line.substr(0, line.size() - 1));
+            out.Write(kKeyword);
+            out.WriteLine(m_edgeOptions);
+            return false;
+        }
+        out.Write(line.substr(0, keyword));
         out.Write(kKeyword);
         out.WriteLine(m_edgeOptions);
-    } else if (trimmed.starts_with('}') && !optionSeen) {
+        const std::string_view options = line.substr(keyword + kKeyword.size());
+        return options == m_edgeOptions;
+    }
+    if (trimmed.starts_with('}') && !optionSeen) {
         out.Write(kInsertedOptionStart);
         out.WriteLine(m_edgeOptions);
         out.WriteLine(kBlockEnd);
-    } else if (trimmed.starts_with(kSpecularPrefix)) {
-        out.WriteLine(kSpecularLine);
-    } else {
-        out.WriteLine(line);
+        return false;
     }
+    if (trimmed.starts_with(kSpecularPrefix)) {
+        out.WriteLine(kSpecularLine);
+        return line == kSpecularLine;
+    }
+    out.WriteLine(line);
+    return true;
 }
 
 }  // namespace brelvo

@@ -17,15 +17,19 @@ public:
     AtrRewriter(std::string_view edgeOptions, BlockListener& listener)
         : m_edgeOptions(edgeOptions), m_listener(listener) {}
 
-    // Converts all blocks from in to out, telling the listener of each block and line.
-    void Rewrite(LineReader& in, LineWriter& out);
+    // Converts all blocks from in to out, telling the listener of each block and line. True
+    // when the bytes written differ from the bytes read (a file converted with these options
+    // before gives the same bytes again).
+    bool Rewrite(LineReader& in, LineWriter& out);
 
 private:
     void RewriteBlock(LineReader& in, LineWriter& out);
-    void WriteConverted(std::string_view line, bool& optionSeen, LineWriter& out) const;
+    // Writes the line as converted; true when that is the line itself.
+    bool WriteConverted(std::string_view line, bool& optionSeen, LineWriter& out) const;
 
     std::string m_edgeOptions;
     BlockListener& m_listener;
+    bool m_changed = false;
 };
 
 }  // namespace brelvo

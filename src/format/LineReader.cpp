@@ -71,6 +71,8 @@ bool LineReader::ReadLine(std::string_view& line) {
     m_pos += length + 1;
     if (length > 0 && start[length - 1] == '\r') {
         --length;
+    } else {
+        m_verbatim = false;
     }
     if (!m_mayHoldLoneCr || std::memchr(start, '\r', length) == nullptr) {
         line = std::string_view(start, length);
@@ -78,6 +80,7 @@ bool LineReader::ReadLine(std::string_view& line) {
     }
     m_line.assign(start, length);
     RemoveCarriageReturns(m_line);
+    m_verbatim = false;
     line = m_line;
     return true;
 }
@@ -89,6 +92,7 @@ bool LineReader::ReadLongLine(std::string_view& line) {
     }
     m_line.assign(m_buffer.data() + m_pos, m_end - m_pos);
     m_pos = m_end;
+    bool ended = false;
     while (Fill()) {
         const char* start = m_buffer.data();
         const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', m_end));
@@ -96,10 +100,16 @@ bool LineReader::ReadLongLine(std::string_view& line) {
             const auto length = static_cast<std::size_t>(lineFeed - start);
             m_line.append(start, length);
             m_pos = length + 1;
+            ended = true;
             break;
         }
         m_line.append(start, m_end);
         m_pos = m_end;
+    }
+    // Verbatim only with its CR LF and no other CR.
+    if (!ended || m_line.empty() || m_line.back() != '\r' ||
+        std::memchr(m_line.data(), '\r', m_line.size() - 1) != nullptr) {
+        m_verbatim = false;
     }
     RemoveCarriageReturns(m_line);
     line = m_line;

@@ -21,6 +21,9 @@ public:
     bool AtEndMark();
     // The next line, valid until the next call; false when no byte is left.
     bool ReadLine(std::string_view& line);
+    // True while every line read so far stands in the input exactly as it was handed out,
+    // followed by CR LF: writing the lines back so gives the bytes read.
+    bool Verbatim() const { return m_verbatim; }
 
 private:
     bool Fill();
@@ -33,6 +36,7 @@ private:
     // Whether the buffer may hold a CR that does not stand right before an LF. Real files
     // almost never do, and knowing it spares a search of every line for CRs.
     bool m_mayHoldLoneCr = false;
+    bool m_verbatim = true;
     std::string m_line;  // a line that spans buffer fills or holds a CR
 };
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -105,6 +106,12 @@ TEST(ConvertAtrFileTest, NextConversionCleansUpAfterAStoppedOne) {
     } const cases[] = {
         {"half the new content",
          [](const test::TempFolder& f) { WriteBytes(f / ".a.atr~brelvo.tmp", "half a conversion"); }, false},
+        {"half the new content and the original swapped out, under their own names",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / ".a.atr~brelvo.qwertyuiopas.tmp", "half a conversion");
+             std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / ".a.atr~brelvo.zxcvbnmasdfg.tmp"));
+         },
+         false},
         {"the backup on its way, a second name of the file",
          [](const test::TempFolder& f) {
              std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / ".a.atr~brelvo.bak"));
@@ -137,6 +144,28 @@ TEST(ConvertAtrFileTest, NextConversionCleansUpAfterAStoppedOne) {
             EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.atr"}));
         }
     }
+}
+
+// Names like a conversion's own that are not what a stopped conversion left: they stay, and
+// block nothing.
+TEST(ConvertAtrFileTest, LeavesNamesLikeItsOwnThatAreNotLeftovers) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", kInput);
+    std::filesystem::create_directory(Path(folder / ".a.atr~brelvo.tmp"));
+    WriteBytes(folder / ".a.atr~brelvo.held.tmp", "a conversion at work");
+#ifndef _WIN32
+    // Another conversion holds its new file (locks belong to the open file, not the process).
+    const int held = ::open((folder / ".a.atr~brelvo.held.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+#endif
+    Convert(folder / "a.atr");
+    EXPECT_EQ(ReadBytes(folder / "a.atr"), kConverted);
+    EXPECT_EQ(ReadBytes(folder / ".a.atr~brelvo.held.tmp"), "a conversion at work");
+    EXPECT_EQ(Listing(folder),
+              (std::vector<std::string>{".a.atr~brelvo.held.tmp", ".a.atr~brelvo.tmp", "a.atr"}));
+#ifndef _WIN32
+    ::close(held);
+#endif
 }
 
 #ifndef _WIN32
@@ -335,13 +364,6 @@ TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
              return f / "own.bak";
          },
          true, InOutError::kOwnBackupName},
-        {"temporary name is a folder",
-         [](const test::TempFolder& f) {
-             WriteBytes(f / "t.atr", kInput);
-             std::filesystem::create_directory(Path(f / ".t.atr~brelvo.tmp"));
-             return f / "t.atr";
-         },
-         false, InOutError::kTemporaryNameTaken},
         {"name of three characters",
          [](const test::TempFolder& f) {
              WriteBytes(f / "x.a", kInput);
@@ -437,7 +459,7 @@ TEST(ConvertAtrFileTest, RunRefusesABackupNameItHasMadeAlready) {
         int code;
     } const cases[] = {
         {"two files, one backup name", {"scene.atr", "scene.txt"}, true, InOutError::kBackupNameTaken},
-        {"one file twice", {"a.atr", "./a.atr"}, true, InOutError::kBackupNameTaken},
+        {"one file twice", {"a.atr", "./a.atr"}, true, 0},
         {"one file twice without backups", {"a.atr", "./a.atr"}, false, 0},
     };
     for (const auto& c : cases) {

@@ -190,9 +190,11 @@ stopped_conversion() {
 }
 second_while_first_stopped() {
     stopped_conversion
-    cp -p "$actor/.a.atr~brelvo.tmp" "$scratch/first.tmp"
+    local first_tmp
+    first_tmp=$(ls "$actor"/.a.atr~brelvo.*.tmp)
+    cp -p "$first_tmp" "$scratch/first.tmp"
     as_actor "$convert" "$actor/a.atr"
-    cmp -s "$actor/.a.atr~brelvo.tmp" "$scratch/first.tmp" || fail "second conversion: the first's new content was touched"
+    cmp -s "$first_tmp" "$scratch/first.tmp" || fail "second conversion: the first's new content was touched"
     cmp -s "$actor/a.atr" "$scratch/actor.orig" || fail "second conversion: the file changed"
     pkill -CONT -f "^$convert $actor/a.atr"
     wait "$first"

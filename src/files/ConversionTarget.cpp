@@ -1,4 +1,4 @@
-#include "Backup.h"
+#include "ConversionTarget.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool IsNameWindowsAlters(std::string_view name) {
+bool ConversionTarget::IsNameWindowsAlters(std::string_view name) {
     if (name.empty()) {
         return false;
     }
@@ -69,7 +69,7 @@ bool IsNameWindowsAlters(std::string_view name) {
            base[3] >= '1' && base[3] <= '9';
 }
 
-std::string BackupName(std::string_view path) {
+std::string ConversionTarget::BackupName(std::string_view path) {
     const std::size_t nameStart = FilePath::NameStart(path);
     const std::string_view name = path.substr(nameStart);
     const bool utf8 = IsUtf8(name);
@@ -91,7 +91,11 @@ std::string BackupName(std::string_view path) {
     return backup;
 }
 
-ConversionTarget CheckTarget(const std::string& path, bool makeBackup, const BackupsMade* made) {
+ConversionTarget ConversionTarget::Check(const std::string& path, bool makeBackup, const BackupsMade* made) {
+    // A NUL ends a name where the system reads it: what it names is not the file the user named.
+    if (path.find('\0') != std::string::npos) {
+        throw InOutError(InOutError::kPathNotFound);
+    }
 #ifdef _WIN32
     // Windows would open another file than the one named ("x.atr." is "x.atr") or a device.
     if (IsNameWindowsAlters(FilePath::NameOf(path))) {
@@ -108,27 +112,31 @@ ConversionTarget CheckTarget(const std::string& path, bool makeBackup, const Bac
     if (!contents.regular) {
         throw InOutError(InOutError::kAccessDenied);
     }
-    ConversionTarget target{BackupName(path), {}, contents.id};
+    ConversionTarget target(path, BackupName(path));
+    target.m_contents = contents.id;
     // A name ending in ".BAK" in any capitals is its own backup where capitals do not count,
     // even on file systems that give the two spellings different file numbers.
-    if (SameIgnoringAsciiCase(target.backup, path)) {
+    if (SameIgnoringAsciiCase(target.m_backup, path)) {
         throw InOutError(InOutError::kOwnBackupName);
     }
-    target.entry = FileSystem::Status(path, false).id;
-    const auto backup = FileSystem::Status(target.backup, false);
+    target.m_entry = FileSystem::Status(path, false).id;
+    const auto backup = FileSystem::Status(target.m_backup, false);
     if (backup.error == 0) {
         // A symbolic link to its own backup name: replacing the "earlier backup" would replace
         // the file itself. A second name of the file as the backup name (a backup a conversion
         // made before it was stopped, or the user's own link) already holds the content.
-        const bool symbolicLink = target.entry != target.contents;
-        if (symbolicLink && (backup.id == target.contents || backup.id == target.entry)) {
+        const bool symbolicLink = target.m_entry != target.m_contents;
+        if (symbolicLink && (backup.id == target.m_contents || backup.id == target.m_entry)) {
             throw InOutError(InOutError::kOwnBackupName);
         }
         if (makeBackup && backup.folder) {
             throw InOutError(InOutError::kBackupIsAFolder);
         }
-        if (makeBackup && made != nullptr &&
-            std::find(made->begin(), made->end(), backup.id) != made->end()) {
+        // The same file a second time finds its own backup, which it leaves alone.
+        const auto other = [&](const BackupMade& earlier) {
+            return earlier.backup == backup.id && earlier.file != target.m_entry;
+        };
+        if (makeBackup && made != nullptr && std::any_of(made->begin(), made->end(), other)) {
             throw InOutError(InOutError::kBackupNameTaken);
         }
     }

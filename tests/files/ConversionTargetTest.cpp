@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Backup.h"
+#include "ConversionTarget.h"
 #include "InOutError.h"
 
 namespace brelvo {
 namespace {
 
-TEST(BackupTest, NameReplacesTheLastFourCharactersOfTheFileName) {
+TEST(ConversionTargetTest, NameReplacesTheLastFourCharactersOfTheFileName) {
     struct Case {
         const char* path;
         const char* backup;
@@ -25,15 +25,15 @@ TEST(BackupTest, NameReplacesTheLastFourCharactersOfTheFileName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(BackupName(c.path), c.backup);
+        EXPECT_EQ(ConversionTarget::BackupName(c.path), c.backup);
     }
 }
 
-TEST(BackupTest, NamesOfFourCharactersOrFewerHaveNoBackupName) {
+TEST(ConversionTargetTest, NamesOfFourCharactersOrFewerHaveNoBackupName) {
     for (const char* path : {"abcd", "x.a", "-", "", "dir/", "/long/folder/name/.atr", "dir/材質です"}) {
         SCOPED_TRACE(path);
         try {
-            BackupName(path);
+            ConversionTarget::BackupName(path);
             ADD_FAILURE() << "no error";
         } catch (const InOutError& error) {
             EXPECT_EQ(error.code(), InOutError::kNameTooShort);
@@ -41,7 +41,7 @@ TEST(BackupTest, NamesOfFourCharactersOrFewerHaveNoBackupName) {
     }
 }
 
-TEST(BackupTest, NamesWindowsAltersAreTold) {
+TEST(ConversionTargetTest, NamesWindowsAltersAreTold) {
     struct Case {
         const char* name;
         bool altered;
@@ -53,7 +53,7 @@ TEST(BackupTest, NamesWindowsAltersAreTold) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsNameWindowsAlters(c.name), c.altered);
+        EXPECT_EQ(ConversionTarget::IsNameWindowsAlters(c.name), c.altered);
     }
 }
 

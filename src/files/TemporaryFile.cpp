@@ -1,0 +1,69 @@
+#include "TemporaryFile.h"
+
+#include <random>
+
+#include "FilePath.h"
+#include "InOutError.h"
+
+namespace brelvo {
+
+namespace {
+
+// Room for the dot and the rest within the 255 bytes most file systems allow a name.
+constexpr std::size_t kLongestKeptName = 200;
+
+// Twelve letters: no two conversions, of one file or of two whose long names begin alike, meet.
+std::string RandomPart() {
+    static std::random_device device;
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::string part;
+    for (int i = 0; i < 12; ++i) {
+        part += static_cast<char>('a' + letter(device));
+    }
+    return part;
+}
+
+}  // namespace
+
+std::string TemporaryFile::Prefix(const std::string& beside) {
+    const std::size_t nameStart = FilePath::NameStart(beside);
+    std::string_view name = std::string_view(beside).substr(nameStart);
+    if (name.size() > kLongestKeptName) {
+        // A long name is cut, not in a UTF-8 character's middle.
+        std::size_t cut = kLongestKeptName;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        name = name.substr(0, cut);
+    }
+    return beside.substr(0, nameStart) + "." + std::string(name) + "~brelvo.";
+}
+
+std::string TemporaryFile::NewName(const std::string& beside, std::string_view kind) {
+    return Prefix(beside) + RandomPart() + "." + std::string(kind);
+}
+
+TemporaryFile::TemporaryFile(const std::string& beside, std::string_view kind)
+    : m_name(NewName(beside, kind)),
+      m_file([&] {
+          for (int attempt = 0;; ++attempt) {
+              try {
+                  return NativeFile::CreateNew(m_name);
+              } catch (const InOutError& error) {
+                  // Something else under a name nobody should have: another try, another name.
+                  if (error.code() != InOutError::kFileExists || attempt == 3) {
+                      throw;
+                  }
+                  m_name = NewName(beside, kind);
+              }
+          }
+      }()),
+      m_id(m_file.Id()) {}
+
+TemporaryFile::~TemporaryFile() {
+    if (!m_named) {
+        m_file.RemoveAndClose();
+    }
+}
+
+}  // namespace brelvo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "NativeFile.h"
+
+namespace brelvo {
+
+// A new file beside another, under a name no other file or conversion has: "." + the file's
+// name + "~brelvo." + a random part + "." + kind. Readable by its owner only, and locked, while
+// it is written. Destroyed before it took another name, it is removed.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& beside, std::string_view kind);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // What every temporary name beside the file begins with.
+    static std::string Prefix(const std::string& beside);
+    // A temporary name beside the file for something else than a new file.
+    static std::string NewName(const std::string& beside, std::string_view kind);
+
+    void Write(const char* data, std::size_t size) { m_file.Write(data, size); }
+    // Puts everything written on the disk.
+    void Flush() { m_file.Flush(); }
+
+    // The file takes the name, replacing what stood there, in one step, and keeps it: it is
+    // no longer removed.
+    void TakeName(const std::string& name) {
+        m_file.RenameTo(name);
+        m_named = true;
+    }
+
+    // Puts the file on the disk and closes it, leaving its name to the caller.
+    void Keep() {
+        m_file.Flush();
+        m_file.Close();
+        m_named = true;
+    }
+
+    NativeFile& File() { return m_file; }
+    const std::string& Name() const { return m_name; }
+    const FileSystem::FileId& Id() const { return m_id; }
+
+private:
+    std::string m_name;
+    NativeFile m_file;
+    FileSystem::FileId m_id;
+    bool m_named = false;
+};
+
+}  // namespace brelvo
