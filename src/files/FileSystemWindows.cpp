@@ -1,46 +1,94 @@
 #include <windows.h>
 
+#include "FilePath.h"
 #include "FileSystem.h"
 #include "InOutError.h"
 #include "PlatformError.h"
 #include "WidePath.h"
+#include "WindowsFiles.h"
 
 namespace brelvo::FileSystem {
 
 namespace {
 
-int LastError() {
-    return static_cast<int>(GetLastError());
+using WindowsFiles::FullPath;
+using WindowsFiles::Retrying;
+
+FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// A handle closed at the end of the scope.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    ~Handle() {
+        if (m_handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(m_handle);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return m_handle; }
+    bool ok() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+
+// The name's own file (not what a link points to) opened to be removed; fails while another
+// program, or a conversion at work, holds it without letting it be removed.
+HANDLE OpenToRemove(const std::string& path) {
+    return CreateFileW(FullPath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Removes the name through the open handle, a read-only file's too.
+bool RemoveOpen(HANDLE file, DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+        if (basic.FileAttributes == 0) {
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        }
+        SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
+    }
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(FullPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 }  // namespace
 
 FileStatus Status(const std::string& path, bool followLinks) {
     FileStatus status;
-    const std::wstring wide = WidePath(path);
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;  // lets folders be opened too
     if (!followLinks) {
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     }
-    const HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, flags, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        status.error = ErrorCodeForPath(LastError(), path);
+    const Handle handle(CreateFileW(WidePath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, flags, nullptr));
+    if (!handle.ok()) {
+        status.error = ErrorCodeForPath(static_cast<int>(GetLastError()), path);
         return status;
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(handle, &info) != 0;
-    const int error = known ? 0 : LastError();
-    CloseHandle(handle);
-    if (!known) {
-        status.error = error;
+    if (GetFileInformationByHandle(handle.get(), &info) == 0) {
+        status.error = static_cast<int>(GetLastError());
         return status;
     }
     const bool reparse = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     status.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     status.regular = !status.folder && (followLinks || !reparse);
-    status.id = {info.dwVolumeSerialNumber,
-                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    status.id = IdOf(info);
     return status;
 }
 
@@ -51,6 +99,105 @@ bool MayReplace(const std::string&) {
 
 bool IsAppendOnlyFolder(const std::string&) {
     return false;
+}
+
+bool Exchange(const std::string&, const std::string&) {
+    return false;
+}
+
+// A read-only file gets no second name: both names would share its one read-only attribute,
+// which replacing the file under its first name takes away. Its backup is a copy.
+bool Link(const std::string& from, const std::string& to) {
+    if (IsReadOnly(from)) {
+        return false;
+    }
+    // A file another program holds without letting it be removed could not become the backup:
+    // it fails here, before a second name of it is made that could not be removed either.
+    if (!Handle(Retrying([&] { return OpenToRemove(from); })).ok()) {
+        throw InOutError(ErrorCodeFromSystem(static_cast<int>(GetLastError())));
+    }
+    const std::wstring source = FullPath(from);
+    const std::wstring target = FullPath(to);
+    if (Retrying([&] { return CreateHardLinkW(target.c_str(), source.c_str(), nullptr); }) != 0) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_ACCESS_DENIED) {
+        return false;
+    }
+    throw InOutError(ErrorCodeFromSystem(static_cast<int>(error)));
+}
+
+// A read-only file under the new name is replaced all the same: it is an earlier backup, or a
+// backup this conversion is taking back.
+void Rename(const std::string& from, const std::string& to) {
+    const std::wstring source = FullPath(from);
+    const std::wstring target = FullPath(to);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetFileAttributesW(target.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    }
+    // Wine ignores MOVEFILE_WRITE_THROUGH: the folder is flushed after (SyncFolder).
+    if (Retrying([&] {
+            return MoveFileExW(source.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        }) == 0) {
+        const DWORD error = GetLastError();
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            SetFileAttributesW(target.c_str(), attributes);
+        }
+        throw InOutError(ErrorCodeFromSystem(static_cast<int>(error)));
+    }
+}
+
+void RemoveIfHolds(const std::string& path, const FileId& id) {
+    const Handle file(Retrying([&] { return OpenToRemove(path); }));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (file.ok() && GetFileInformationByHandle(file.get(), &info) != 0 &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IdOf(info) == id) {
+        RemoveOpen(file.get(), info.dwFileAttributes);
+    }
+}
+
+// The folder's entries on the disk, through a handle to the folder: Wine flushes the folder so;
+// where a file system cannot, its renames are as durable as they get.
+void SyncFolder(const std::string& folder) {
+    const Handle handle(CreateFileW(FullPath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (handle.ok()) {
+        FlushFileBuffers(handle.get());
+    }
+}
+
+std::vector<std::string> NamesStartingWith(const std::string& prefix) {
+    const std::size_t nameStart = FilePath::NameStart(prefix);
+    std::vector<std::string> paths;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((FullPath(prefix) + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return paths;
+    }
+    do {
+        paths.push_back(prefix.substr(0, nameStart) + Utf8Path(found.cFileName));
+    } while (FindNextFileW(search, &found) != 0);
+    FindClose(search);
+    return paths;
+}
+
+// Wine and Windows alike let nobody else remove a file a conversion holds open (it shares
+// nothing): what can be opened to be removed is abandoned.
+bool RemoveIfAbandoned(const std::string& path, const FileId&) {
+    const Handle file(OpenToRemove(path));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return file.ok() && GetFileInformationByHandle(file.get(), &info) != 0 &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           RemoveOpen(file.get(), info.dwFileAttributes);
+}
+
+bool HeldByConversion(const std::string& path) {
+    const Handle file(OpenToRemove(path));
+    return !file.ok() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 }  // namespace brelvo::FileSystem

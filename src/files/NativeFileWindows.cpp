@@ -1,9 +1,15 @@
 #include <windows.h>
+// after windows.h
+#include <aclapi.h>
+
+#include <cstring>
+#include <vector>
 
 #include "InOutError.h"
 #include "NativeFile.h"
 #include "PlatformError.h"
 #include "WidePath.h"
+#include "WindowsFiles.h"
 
 namespace brelvo {
 
@@ -13,40 +19,76 @@ HANDLE Win32Handle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
-int LastError() {
-    return static_cast<int>(GetLastError());
+[[noreturn]] void ThrowLastError() {
+    throw InOutError(ErrorCodeFromSystem(static_cast<int>(GetLastError())));
 }
 
 std::intptr_t Open(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
-    const HANDLE handle = CreateFileW(WidePath(path).c_str(), access, share, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const std::wstring wide = WindowsFiles::FullPath(path);
+    const HANDLE handle = WindowsFiles::Retrying([&] {
+        return CreateFileW(wide.c_str(), access, share, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    });
     if (handle == INVALID_HANDLE_VALUE) {
-        throw InOutError(ErrorCodeForPath(LastError(), path));
+        throw InOutError(ErrorCodeForPath(static_cast<int>(GetLastError()), path));
     }
     return reinterpret_cast<std::intptr_t>(handle);
+}
+
+// The original's access list, so that the folder's inheritable entries add nobody the original
+// did not let in. Where the file system keeps none, there is nothing to copy.
+void CopyAccessList(HANDLE from, HANDLE to) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(from, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        return;
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    const SECURITY_INFORMATION protection = (control & SE_DACL_PROTECTED) != 0
+                                                ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    const DWORD result = SetSecurityInfo(to, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection, nullptr,
+                                         nullptr, list, nullptr);
+    LocalFree(descriptor);
+    if (result != ERROR_SUCCESS) {
+        throw InOutError(InOutError::kAttributeNotKept, "DACL");
+    }
 }
 
 }  // namespace
 
 // Others may read a file while a conversion holds it, but not change or remove it.
 NativeFile NativeFile::OpenForReading(const std::string& path) {
-    return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+    return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), path);
 }
 
-// Another conversion of the file meets the new file, which nobody else may open, and stops
-// there (see ReplacementFile). The leftovers of a stopped conversion, second names of the file
-// among them, can be removed while the file is held.
+// The leftovers of a stopped conversion, second names of the file among them, can be removed
+// while the file is held.
 NativeFile NativeFile::OpenForConversion(const std::string& path) {
-    return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING));
+    return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING), path);
 }
 
-// Nobody else may open the new file before it takes its place; it is renamed and given its
-// access list through its own handle.
+// Nobody else may open the new file while it is written: a live conversion's file cannot be
+// taken for a leftover. It is renamed and given its access list through its own handle.
 NativeFile NativeFile::CreateNew(const std::string& path) {
-    return NativeFile(Open(path, GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW));
+    if (WindowsFiles::FullPath(path).size() >= MAX_PATH) {
+        throw InOutError(InOutError::kTemporaryPathTooLong);
+    }
+    try {
+        return NativeFile(Open(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW), path);
+    } catch (const InOutError& error) {
+        if (error.code() == ERROR_ALREADY_EXISTS) {
+            throw InOutError(InOutError::kFileExists);
+        }
+        throw;
+    }
 }
 
-NativeFile::NativeFile(NativeFile&& other) noexcept : m_handle(other.m_handle) {
+NativeFile::NativeFile(NativeFile&& other) noexcept
+    : m_handle(other.m_handle), m_path(std::move(other.m_path)) {
     other.m_handle = kClosed;
 }
 
@@ -56,11 +98,26 @@ NativeFile::~NativeFile() {
     }
 }
 
+// A lock on one byte far beyond any attribute file's end: it keeps other conversions out
+// without keeping anyone from reading the file.
+NativeFile::Lock NativeFile::TryLock() {
+    OVERLAPPED where{};
+    where.Offset = 0xFFFFFFFE;
+    where.OffsetHigh = 0x7FFFFFFF;
+    if (LockFileEx(Win32Handle(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &where) != 0) {
+        return Lock::kTaken;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? Lock::kHeldElsewhere
+                                                                      : Lock::kNotSupported;
+}
+
 std::size_t NativeFile::Read(char* buffer, std::size_t size) {
     DWORD read = 0;
     const auto wanted = static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
     if (ReadFile(Win32Handle(m_handle), buffer, wanted, &read, nullptr) == 0) {
-        throw InOutError(ErrorCodeFromSystem(LastError()));
+        ThrowLastError();
     }
     return read;
 }
@@ -70,11 +127,21 @@ void NativeFile::Write(const char* data, std::size_t size) {
         DWORD written = 0;
         const auto chunk = static_cast<DWORD>(size > 0x40000000 ? 0x40000000 : size);
         if (WriteFile(Win32Handle(m_handle), data, chunk, &written, nullptr) == 0) {
-            throw InOutError(ErrorCodeFromSystem(LastError()));
+            ThrowLastError();
         }
         data += written;
         size -= written;
     }
+}
+
+void NativeFile::Flush() {
+    if (FlushFileBuffers(Win32Handle(m_handle)) == 0) {
+        ThrowLastError();
+    }
+}
+
+void NativeFile::FlushData() {
+    Flush();
 }
 
 // No change time: others cannot write to a file held for conversion, and Wine removes a second
@@ -83,7 +150,7 @@ void NativeFile::Write(const char* data, std::size_t size) {
 FileSnapshot NativeFile::Snapshot() const {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(Win32Handle(m_handle), &info) == 0) {
-        throw InOutError(ErrorCodeFromSystem(LastError()));
+        ThrowLastError();
     }
     const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
     return {{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow)},
@@ -93,11 +160,68 @@ FileSnapshot NativeFile::Snapshot() const {
             0};
 }
 
+void NativeFile::CopyContentTo(NativeFile& to) const {
+    LARGE_INTEGER start{};
+    if (SetFilePointerEx(Win32Handle(m_handle), start, nullptr, FILE_BEGIN) == 0) {
+        ThrowLastError();
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        DWORD read = 0;
+        if (ReadFile(Win32Handle(m_handle), buffer.data(), static_cast<DWORD>(buffer.size()), &read,
+                     nullptr) == 0) {
+            ThrowLastError();
+        }
+        if (read == 0) {
+            return;
+        }
+        to.Write(buffer.data(), read);
+    }
+}
+
+// The access list, then the attributes (read-only, hidden...) through the new file's own
+// handle, so that the file has them the moment it takes the name.
+void NativeFile::CopyAccessTo(NativeFile& to) const {
+    CopyAccessList(Win32Handle(m_handle), Win32Handle(to.m_handle));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(Win32Handle(m_handle), &info) == 0) {
+        ThrowLastError();
+    }
+    FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+    basic.FileAttributes =
+        info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (basic.FileAttributes == 0) {
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    }
+    if (SetFileInformationByHandle(Win32Handle(to.m_handle), FileBasicInfo, &basic, sizeof basic) == 0) {
+        throw InOutError(InOutError::kAttributeNotKept, "FILE_ATTRIBUTE_READONLY");
+    }
+}
+
+// Through the file's own handle, so that no other program can take the file away on its way.
+void NativeFile::RenameTo(const std::string& name) {
+    WindowsFiles::RenameByHandle(Win32Handle(m_handle), name);
+    m_path = name;
+}
+
+// Through the handle too: it removes this very file, read-only or not, whatever its name.
+void NativeFile::RemoveAndClose() {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle(Win32Handle(m_handle), FileBasicInfo, &basic, sizeof basic);
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(Win32Handle(m_handle), FileDispositionInfo, &disposition, sizeof disposition);
+    CloseHandle(Win32Handle(m_handle));
+    m_handle = kClosed;
+}
+
 void NativeFile::Close() {
     const HANDLE handle = Win32Handle(m_handle);
     m_handle = kClosed;
     if (CloseHandle(handle) == 0) {
-        throw InOutError(ErrorCodeFromSystem(LastError()));
+        ThrowLastError();
     }
 }
 

@@ -153,19 +153,25 @@ TEST(ConvertAtrFileTest, LeavesNamesLikeItsOwnThatAreNotLeftovers) {
     WriteBytes(folder / "a.atr", kInput);
     std::filesystem::create_directory(Path(folder / ".a.atr~brelvo.tmp"));
     WriteBytes(folder / ".a.atr~brelvo.held.tmp", "a conversion at work");
-#ifndef _WIN32
     // Another conversion holds its new file (locks belong to the open file, not the process).
+#ifdef _WIN32
+    const HANDLE held = CreateFileW(Path(folder / ".a.atr~brelvo.held.tmp").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
     const int held = ::open((folder / ".a.atr~brelvo.held.tmp").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 #endif
     Convert(folder / "a.atr");
+#ifdef _WIN32
+    CloseHandle(held);
+#else
+    ::close(held);
+#endif
     EXPECT_EQ(ReadBytes(folder / "a.atr"), kConverted);
     EXPECT_EQ(ReadBytes(folder / ".a.atr~brelvo.held.tmp"), "a conversion at work");
     EXPECT_EQ(Listing(folder),
               (std::vector<std::string>{".a.atr~brelvo.held.tmp", ".a.atr~brelvo.tmp", "a.atr"}));
-#ifndef _WIN32
-    ::close(held);
-#endif
 }
 
 #ifndef _WIN32

@@ -58,7 +58,7 @@ cp "$scratch/original.atr" "$scratch/w.atr"
 "$wine" "$exe" "$scratch/w.atr" 2> /dev/null &
 first=$!
 for _ in $(seq 1 500); do
-    [ -e "$scratch/.w.atr~brelvo.tmp" ] && kill -STOP $first && break
+    compgen -G "$scratch/.w.atr~brelvo.*.tmp" > /dev/null && kill -STOP $first && break
     sleep 0.01
 done
 status=0
