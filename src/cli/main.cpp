@@ -13,9 +13,9 @@
 #include <shellapi.h>
 #endif
 
-#include "Backup.h"
 #include "CommandLine.h"
 #include "ConversionRun.h"
+#include "ConversionTarget.h"
 #include "EdgeOptions.h"
 #include "FileSystem.h"
 #include "Messages.h"
@@ -132,7 +132,8 @@ int Convert(Output& output, const brelvo::CommandLine& line, const std::string& 
             // The converted file is a new one: it is what a second name of it leads to now.
             converted.push_back(brelvo::FileSystem::Status(file, true).id);
             if (line.verbose &&
-                say(output.messages.Converted(file, line.keepBackup ? brelvo::BackupName(file) : "")) != 0) {
+                say(output.messages.Converted(
+                    file, line.keepBackup ? brelvo::ConversionTarget::BackupName(file) : "")) != 0) {
                 return 1;
             }
         }
