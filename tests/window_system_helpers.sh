@@ -12,14 +12,11 @@ end_test() {
     end_wine
     rm -rf "$work"
 }
-# require_tools TOOL...: skips the test (status 77) where one is missing.
+# require_tools TOOL...: skips the test where one is missing.
 require_tools() {
     local tool
     for tool in "$@"; do
-        if ! command -v "$tool" > /dev/null; then
-            echo "SKIP: $tool is not installed"
-            exit 77
-        fi
+        command -v "$tool" > /dev/null || skip_test "$tool is not installed"
     done
 }
 # on_virtual_screen SCRIPT ARGUMENTS...: runs the script again on a virtual screen of its own,
@@ -37,7 +34,7 @@ start_window_manager() {
     rm -f "$work/window-manager-ready"
     openbox --startup "touch $work/window-manager-ready" > /dev/null 2>&1 &
     pids+=($!)
-    eventually test -e "$work/window-manager-ready" || { echo "FAIL openbox did not start"; exit 1; }
+    eventually test -e "$work/window-manager-ready" || give_up "openbox did not start"
 }
 # new_wine_prefix: a Wine prefix of the test's own in $work/prefix, set up for Japanese text
 # with the design's face, as the notes for Wine say. Ends with the test (see end_wine).
@@ -52,6 +49,8 @@ end_wine() {
     [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -k > /dev/null 2>&1
 }
 
+# The report, one line a check: "ok   WHAT (N s)" or "FAIL WHAT"; "SKIP: WHY" for a test that
+# cannot run here (CTest counts status 77 as skipped). The script ends with `checks_passed`.
 failures=0
 ok() { echo "ok   $1 ($SECONDS s)"; }
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
@@ -60,24 +59,33 @@ check() {  # check DESCRIPTION COMMAND...
     shift
     if "$@"; then ok "$what"; else fail "$what"; fi
 }
-# within SECONDS COMMAND...: waits up to so many seconds for a command to succeed.
+# give_up WHAT: a check that failed so that the rest cannot run.
+give_up() { fail "$1"; exit 1; }
+skip_test() { echo "SKIP: $1"; exit 77; }
+checks_passed() { [ "$failures" -eq 0 ]; }
+
+# Microseconds since some fixed point, whatever the locale's decimal separator.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+# within SECONDS COMMAND...: waits up to so many seconds for a command to succeed, looking
+# again every tenth of a second. The bound is in time, however slowly a busy machine runs the
+# command.
 within() {
-    local _ tenths=$(($1 * 10))
+    local deadline=$(($(now_us) + $1 * 1000000))
     shift
-    for _ in $(seq 1 "$tenths"); do
-        "$@" && return 0
+    until "$@"; do
+        [ "$(now_us)" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 # Waits up to twenty seconds for a command to succeed.
 eventually() { within 20 "$@"; }
-# For what must not happen: the command succeeds at each of ten looks over a second. (A busy
-# machine can only make this pass more easily, never fail.)
+# For what must not happen: the command succeeds at every look during a second, and at five
+# looks at least. (A busy machine can only make this pass more easily, never fail.)
 holds_for_a_while() {
-    local _
-    for _ in $(seq 1 10); do
+    local looks=0 end=$(($(now_us) + 1000000))
+    while [ $looks -lt 5 ] || [ "$(now_us)" -lt $end ]; do
         "$@" || return 1
+        looks=$((looks + 1))
         sleep 0.1
     done
 }
@@ -87,16 +95,12 @@ window_named() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head
 no_progress_window() { [ -z "$(window_named "atrファイル変換中！")" ]; }
 # Whether the window manager has taken a window: it framed it and says how.
 is_managed() { xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | grep -q '='; }
-# wait_for ID-COMMAND...: waits for the command to print a window that the window manager has
-# taken, and prints it (nothing when none came).
+# wait_for ID-COMMAND...: waits up to twenty seconds for the command to print a window that the
+# window manager has taken, and prints it (nothing when none came).
 wait_for() {
-    local id="" _
-    for _ in $(seq 1 200); do
-        id=$("$@")
-        [ -n "$id" ] && is_managed "$id" && break
-        id=""
-        sleep 0.1
-    done
+    local id=""
+    managed_window() { id=$("$@") && [ -n "$id" ] && is_managed "$id"; }
+    eventually managed_window "$@" || id=""
     echo "$id"
 }
 # A shown window with this title.
@@ -183,18 +187,20 @@ shows_bar() {
 # point on the screen, in the small steps a hand makes, and lets go once the source (writing to
 # OUTPUT) says the target there takes it.
 drag_to() {
-    local i before
+    local i before wiggle=0
     before=$(grep -c 'target accepts' "$3" 2> /dev/null)
     xdotool mousemove --sync 80 60 mousedown 1
     for i in $(seq 1 20); do
         xdotool mousemove --sync $((80 + ($1 - 80) * i / 20)) $((60 + ($2 - 60) * i / 20))
     done
     # Small moves on the spot until the target has answered the source.
-    for i in $(seq 1 100); do
-        [ "$(grep -c 'target accepts' "$3" 2> /dev/null)" -gt "${before:-0}" ] && break
-        xdotool mousemove --sync $(($1 + i % 2)) "$2"
-        sleep 0.1
-    done
+    answered() {
+        [ "$(grep -c 'target accepts' "$3" 2> /dev/null)" -gt "${before:-0}" ] && return 0
+        wiggle=$((1 - wiggle))
+        xdotool mousemove --sync $(($1 + wiggle)) "$2"
+        return 1
+    }
+    within 10 answered "$@"
     xdotool mouseup 1
 }
 # Slows a process down to about a thirteenth of its speed, so that a run lasts long enough to

@@ -24,7 +24,7 @@ start_window_manager
 brelvo_pid=$!
 pids+=("$brelvo_pid")
 window=$(wait_for_window Brelvo)
-[ -n "$window" ] || { echo "FAIL the main window did not appear"; exit 1; }
+[ -n "$window" ] || give_up "the main window appeared"
 # Enter once the window has drawn itself, as a user sees it before pressing a key.
 eventually is_painted "$window"
 xdotool windowactivate --sync "$window" key Return
@@ -69,4 +69,4 @@ answer=$(without_display x.atr)
 status=$?
 check "a start without a display says so rather than abort (exit $status)" \
     eval '[ $status -eq 1 ] && grep -q "no display" <<< "$answer"'
-[ "$failures" -eq 0 ]
+checks_passed

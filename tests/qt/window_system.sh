@@ -41,7 +41,7 @@ set_up() {
     brelvo_pid=$!
     pids+=("$brelvo_pid")
     main=$(wait_for_window Brelvo)
-    [ -n "$main" ] || { echo "FAIL the main window did not appear"; exit 1; }
+    [ -n "$main" ] || give_up "the main window appeared"
     source_window=$(wait_for_window_of "$source_pid")
 }
 
@@ -217,4 +217,4 @@ keyboard_after_runs
 open_dialog
 failing_drop
 alt_f4_ends
-[ "$failures" -eq 0 ]
+checks_passed

@@ -58,7 +58,7 @@ set_up() {
     sources=0
     local start=$SECONDS
     start_brelvo
-    [ -n "$main" ] || { echo "FAIL the main window did not appear"; exit 1; }
+    [ -n "$main" ] || give_up "the main window appeared"
     ok "the main window appeared after $((SECONDS - start)) s"
     width_at_96=$(client_width "$main")
     check "one taskbar entry, Brelvo" eventually taskbar_is Brelvo
@@ -279,7 +279,7 @@ if [ -n "$source" ]; then
     long_run
     failing_drop
 else
-    echo "SKIP drops: no drag source given"
+    echo "SKIP: the drops, no drag source given"
 fi
 if [ -n "$shots" ]; then
     eventually is_painted "$main"
@@ -290,4 +290,4 @@ alt_f4_ends
 files_at_start
 version_and_help
 at_144_dpi
-[ "$failures" -eq 0 ]
+checks_passed

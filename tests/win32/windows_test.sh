@@ -12,11 +12,12 @@ work=$(mktemp -d)
 pids=()
 trap end_test EXIT
 new_wine_prefix
-status=0
 for dpi in 96 144; do
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f > /dev/null 2>&1
-    echo "at $dpi DPI:"
-    LANG=ja_JP.UTF-8 "$wine" "$tests" > "$work/out" 2>&1 || status=1
-    grep -a -E '^\[ *(OK|FAILED|PASSED) *\]|Failure|Expected|Which|cut in' "$work/out"
+    # GoogleTest's own report, its failures with their details, then one line for the run.
+    status=0
+    LANG=ja_JP.UTF-8 "$wine" "$tests" > "$work/out" 2>&1 || status=$?
+    grep -a -E '^\[ *(OK|FAILED) *\]|Failure|Expected|Which|cut in' "$work/out"
+    check "the window tests pass at $dpi DPI" test $status -eq 0
 done
-exit $status
+checks_passed
