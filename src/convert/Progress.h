@@ -11,6 +11,7 @@ namespace brelvo {
 
 // What the progress window shows: a status text and the bar. Conversions write it; the
 // listener is told of every change, each step of the bar included, and is handed the state.
+// The status text stays empty until the first block names its file.
 // As the rewriter goes through a file, each block names the file and the block's number in the
 // status text and counts its lines on the bar, a tenth of the bar for each line.
 class Progress : public BlockListener {
@@ -54,7 +55,7 @@ private:
     }
 
     ProgressListener* m_listener;
-    std::string m_statusText = "Labl1";
+    std::string m_statusText;
     std::string m_file;
     ProgressBarModel m_bar;
 };

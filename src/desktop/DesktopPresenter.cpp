@@ -7,23 +7,12 @@
 #include "ConversionRun.h"
 #include "FailureText.h"
 #include "FilePath.h"
+#include "ScopedFlag.h"
 #include "WindowDesign.h"
 
 namespace brelvo {
 
 namespace {
-
-// Sets a flag for as long as it lives, also when a failure unwinds.
-class Raised {
-public:
-    explicit Raised(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~Raised() { m_flag = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 class Nested {
 public:
@@ -36,6 +25,33 @@ private:
     int& m_depth;
 };
 
+// Takes steps that must all be taken whatever fails before them, and keeps the first failure.
+class FirstFailure {
+public:
+    FirstFailure() = default;
+    explicit FirstFailure(std::exception_ptr failure) : m_failure(std::move(failure)) {}
+
+    template <typename Step>
+    void Take(Step step) noexcept {
+        try {
+            step();
+        } catch (...) {
+            if (!m_failure) {
+                m_failure = std::current_exception();
+            }
+        }
+    }
+    const std::exception_ptr& Failure() const { return m_failure; }
+    void Raise() const {
+        if (m_failure) {
+            std::rethrow_exception(m_failure);
+        }
+    }
+
+private:
+    std::exception_ptr m_failure;
+};
+
 }  // namespace
 
 std::string DesktopPresenter::WorkingFile() {
@@ -43,9 +59,10 @@ std::string DesktopPresenter::WorkingFile() {
     return {path.begin(), path.end()};
 }
 
-void DesktopPresenter::SetProgressWindow(ProgressListener& form2) {
-    m_throttle = std::make_unique<ProgressThrottle>(form2, WindowDesign::kRedrawInterval);
-    m_progress.SetListener(m_throttle.get());
+void DesktopPresenter::SetProgressWindow(ProgressPresenter& form2) {
+    m_form2 = &form2;
+    m_progress.SetListener(&form2);
+    form2.SetDropTarget([this](std::vector<std::string> names) { WMDropFiles(std::move(names)); });
 }
 
 void DesktopPresenter::OnCreate() {
@@ -70,29 +87,40 @@ void DesktopPresenter::AsEventHandler(Handler handler) {
         }
     }
     if (failure) {
-        m_view.ShowFailure(FailureText(failure));
+        m_view.ShowFailure(FailureText(failure), TopWindow());
     }
 }
 
+// A run, then the drops that arrived during it, then a close asked for during it: each is taken
+// whatever failed before it. A failure outside the conversions (they show their own) is shown
+// before the program closes.
 template <typename Work>
 void DesktopPresenter::Run(Work work) {
     if (m_running) {
         return;
     }
-    {
-        const Raised running(m_running);
+    FirstFailure failure;
+    failure.Take([&] {
+        const ScopedFlag running(m_running);
         work();
-    }
+    });
     while (!m_closeRequested && !m_pendingDrops.empty()) {
         const std::vector<std::string> names = std::move(m_pendingDrops.front());
         m_pendingDrops.pop_front();
-        const Raised running(m_running);
-        RunDrop(names);
+        failure.Take([&] {
+            const ScopedFlag running(m_running);
+            RunDrop(names);
+        });
+    }
+    FirstFailure shown;
+    if (failure.Failure()) {
+        shown.Take([&] { m_view.ShowFailure(FailureText(failure.Failure()), TopWindow()); });
     }
     if (m_closeRequested) {
         m_closeRequested = false;
         m_view.CloseMainWindow();
     }
+    shown.Raise();
 }
 
 // A failure inside a run is shown while the progress window still tells which file and block
@@ -107,7 +135,7 @@ void DesktopPresenter::ShowingFailure(Work work) {
     }
     if (failure) {
         m_progress.Settle();
-        m_view.ShowFailure(FailureText(failure));
+        m_view.ShowFailure(FailureText(failure), TopWindow());
     }
 }
 
@@ -120,20 +148,23 @@ void DesktopPresenter::Button1Click() {
 }
 
 void DesktopPresenter::RunButton() {
-    m_view.ShowProgressWindow();
-    BuildEdgeOptions();
-    ShowingFailure([this] {
-        ConversionRun run(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress);
-        if (!m_settings.SelectFiles) {
-            run.ConvertOne(WorkingFile());
-            return;
-        }
-        const auto files = m_view.ChooseFiles();
-        if (files && !files->empty()) {
-            run.Convert(*files, true);
-        }
+    FirstFailure failure;
+    failure.Take([this] {
+        ShowProgressWindow();
+        BuildEdgeOptions();
+        ShowingFailure([this] {
+            ConversionRun run(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress);
+            if (!m_settings.SelectFiles) {
+                run.ConvertOne(WorkingFile());
+                return;
+            }
+            const auto files = m_view.ChooseFiles(TopWindow());
+            if (files && !files->empty()) {
+                run.Convert(*files, true);
+            }
+        });
     });
-    m_view.HideProgressWindow();
+    EndRun(false, failure.Failure());
 }
 
 void DesktopPresenter::WMDropFiles(std::vector<std::string> names) {
@@ -147,17 +178,51 @@ void DesktopPresenter::WMDropFiles(std::vector<std::string> names) {
 }
 
 void DesktopPresenter::RunDrop(const std::vector<std::string>& names) {
-    m_view.ShowProgressWindow();
-    BuildEdgeOptions();
-    m_view.HideMainWindow();
-    ShowingFailure([&] {
-        ConversionRun(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress)
-            .Convert(names, false, FilePath::HasAtrEnding);
+    FirstFailure failure;
+    failure.Take([&] {
+        ShowProgressWindow();
+        BuildEdgeOptions();
+        m_view.HideMainWindow();
+        ShowingFailure([&] {
+            ConversionRun(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress)
+                .Convert(names, false, FilePath::HasAtrEnding);
+        });
     });
-    m_progress.SetBarVisible(false);
-    m_progress.Settle();
-    m_view.HideProgressWindow();
-    m_view.ShowMainWindow();
+    EndRun(true, failure.Failure());
+}
+
+// A run's end steps, each taken whatever failed before it; the first failure is raised after
+// them. A run of dropped files hides the bar and gives the main window back.
+void DesktopPresenter::EndRun(bool dropped, std::exception_ptr failure) {
+    FirstFailure steps(std::move(failure));
+    if (dropped) {
+        steps.Take([this] {
+            m_progress.SetBarVisible(false);
+            m_progress.Settle();
+        });
+    }
+    steps.Take([this] {
+        if (m_form2 != nullptr) {
+            m_form2->Hide();
+        }
+    });
+    if (dropped) {
+        steps.Take([this] { m_view.ShowMainWindow(); });
+    }
+    steps.Raise();
+}
+
+void DesktopPresenter::ShowProgressWindow() {
+    if (m_form2 != nullptr) {
+        m_form2->Show(m_progress);
+    }
+}
+
+// Dialogs and boxes belong to the progress window while it is shown, so that they stand above
+// it, to the main window otherwise.
+DesktopView::Owner DesktopPresenter::TopWindow() const {
+    return m_form2 != nullptr && m_form2->Shown() ? DesktopView::Owner::ProgressWindow
+                                                  : DesktopView::Owner::MainWindow;
 }
 
 void DesktopPresenter::OpenAtStart(std::vector<std::string> files) {

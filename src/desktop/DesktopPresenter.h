@@ -1,7 +1,7 @@
 #pragma once
 
 #include <deque>
-#include <memory>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "DesktopView.h"
 #include "EditControl.h"
 #include "Progress.h"
-#include "ProgressThrottle.h"
+#include "ProgressPresenter.h"
 #include "RateControls.h"
 #include "Settings.h"
 #include "TrackBarControl.h"
@@ -19,8 +19,9 @@ namespace brelvo {
 // What the desktop program does, whatever toolkit draws it: the handlers of the main window's
 // controls, the two routes into a conversion run (RUN and dropped files), and a run's state.
 // A run is synchronous; drops that arrive during it are converted after it, a close asked for
-// during it takes effect after it, and runs never nest. The front ends report the user's
-// actions to the handlers and implement DesktopView.
+// during it takes effect after it, and runs never nest. A run's end steps are taken whatever
+// failed before them. The front ends report the user's actions to the handlers and implement
+// DesktopView.
 //
 // Every handler is an event handler in its own right: a failure ends it and is shown in the
 // error box, and the program goes on. A handler raised inside another (a control assignment
@@ -33,9 +34,9 @@ public:
     Progress& progress() { return m_progress; }
     bool Running() const { return m_running; }
 
-    // The progress window, Form2, created after the main window: it is drawn through a throttle
-    // at the design's redraw interval.
-    void SetProgressWindow(ProgressListener& form2);
+    // The progress window, Form2, created after the main window. Files dropped on it are taken
+    // as the main window's.
+    void SetProgressWindow(ProgressPresenter& form2);
 
     // The main window stands with its start values: remembers the selected preset and sets the
     // default outline rate. Raises nothing.
@@ -83,12 +84,15 @@ private:
     void ShowingFailure(Work work);
     void RunButton();
     void RunDrop(const std::vector<std::string>& names);
+    void EndRun(bool dropped, std::exception_ptr failure);
+    void ShowProgressWindow();
     void BuildEdgeOptions();
+    DesktopView::Owner TopWindow() const;
 
     DesktopView& m_view;
+    ProgressPresenter* m_form2 = nullptr;
     Settings m_settings;
     Progress m_progress;
-    std::unique_ptr<ProgressThrottle> m_throttle;
     RateControls m_rateControls{m_settings, *this, *this};
     int m_preset = -1;
     int m_handlerDepth = 0;

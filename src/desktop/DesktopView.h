@@ -6,10 +6,14 @@
 
 namespace brelvo {
 
-// What the desktop program's behaviour needs of its two windows. Each front end implements it
-// with its toolkit's windows; nothing here raises an event back into the presenter.
+// What the desktop program's behaviour needs of its main window (the progress window has its
+// own presenter and view). Each front end implements it with its toolkit's windows; nothing
+// here raises an event back into the presenter.
 class DesktopView {
 public:
+    // The window a dialog or box belongs to, so that it stands above it.
+    enum class Owner { MainWindow, ProgressWindow };
+
     virtual ~DesktopView() = default;
 
     // The main window's controls as they stand.
@@ -23,10 +27,6 @@ public:
     virtual void SetTrackBarPosition(int position) = 0;
     virtual void SetEditText(const std::string& text) = 0;
 
-    // Shows the progress window, not minimized, above the main window, and returns once it is
-    // on the screen and fully drawn.
-    virtual void ShowProgressWindow() = 0;
-    virtual void HideProgressWindow() = 0;
     // Takes the main window out of sight for a run of dropped files; the program's one taskbar
     // entry stays while the progress window is shown.
     virtual void HideMainWindow() = 0;
@@ -36,11 +36,11 @@ public:
     virtual void CloseMainWindow() = 0;
 
     // The files picked in the open dialog as full paths in its order; nothing on cancel. The
-    // dialog stands above the progress window.
-    virtual std::optional<std::vector<std::string>> ChooseFiles() = 0;
-    // The error box: shows the text and returns once the user has acknowledged it. It stands
-    // above the progress window.
-    virtual void ShowFailure(const std::string& text) = 0;
+    // main window takes no input meanwhile.
+    virtual std::optional<std::vector<std::string>> ChooseFiles(Owner owner) = 0;
+    // The error box: shows the text and returns once the user has acknowledged it. The main
+    // window takes no input meanwhile.
+    virtual void ShowFailure(const std::string& text, Owner owner) = 0;
 };
 
 }  // namespace brelvo

@@ -1,26 +1,43 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "EdgeOptions.h"
+
 namespace brelvo {
 
-// The two windows and the open dialog as designed: captions and titles (UTF-8), ranges and start
-// values, and the controls' rectangles in pixels for the window's text height at 96 dots per
-// inch. Each front end scales the rectangles with its real font and the screen; neither spells
-// a caption or a number of the design itself.
+// The two windows, the open dialog and the error box as designed: captions and titles (UTF-8),
+// the font, ranges and start values, and the controls' rectangles in pixels for the window's
+// text height at 96 dots per inch. Each front end scales the rectangles with its real font and
+// the screen (DesignScale); neither spells a caption, a face or a number of the design itself.
 struct WindowDesign {
     struct Rect {
         int left;
         int top;
         int width;
         int height;
+        bool operator==(const Rect&) const = default;
     };
+
+    // The program's title: the main window's caption, the error box's, the taskbar entry's.
+    static constexpr const char* kApplicationTitle = "Brelvo";
+
+    // The face every window is designed in. Where it is missing, the first stand-in installed
+    // takes its place: on Windows outside Japan, faces every Windows 10 and 11 has; elsewhere,
+    // free faces with the same metrics (IPAPGothic's widths are the designed face's).
+    static constexpr const char* kFontFace = "ＭＳ Ｐゴシック";
+    static constexpr const char* kFontFaceLatin = "MS PGothic";
+    static constexpr std::array<const char*, 2> kWindowsStandIns = {"Yu Gothic UI", "Meiryo UI"};
+    static constexpr std::array<const char*, 4> kFreeStandIns = {"IPAPGothic", "IPAexGothic",
+                                                                 "Noto Sans CJK JP", "VL PGothic"};
 
     // The main window, Form1. TrackBar1 and Edit1 stand inside GroupBox1, relative to its inside.
     struct Main {
-        static constexpr const char* kTitle = "Brelvo";
+        static constexpr const char* kTitle = kApplicationTitle;
         static constexpr int kTextHeight = 12;
         static constexpr int kClientWidth = 198;
         static constexpr int kClientHeight = 184;
@@ -33,7 +50,9 @@ struct WindowDesign {
         static constexpr const char* kCheckBox2Caption = "ファイルを指定";
         static constexpr Rect kRadioGroup1{23, 36, 153, 41};
         static constexpr const char* kRadioGroup1Caption = "セルアニメ調";
-        static constexpr const char* kRadioItems[4] = {"1", "2", "3", "4"};
+        // One item for each shading-band preset, in columns of equal width.
+        static constexpr std::size_t kPresetCount = ShaderPresets.size();
+        static constexpr std::array<const char*, kPresetCount> kRadioItems = {"1", "2", "3", "4"};
         static constexpr int kStartPreset = 3;
         static constexpr Rect kGroupBox1{22, 80, 154, 52};
         static constexpr const char* kGroupBox1Caption = "輪郭線の太さ";
@@ -49,6 +68,18 @@ struct WindowDesign {
         static constexpr const char* kEdit1Start = "3";
         // The window's own menu (Windows) or its context menu: the version and the licence.
         static constexpr const char* kAboutCaption = "バージョン情報";
+
+        // The index-th preset item, relative to RadioGroup1: the columns share the group's width
+        // less its frame, below the group's caption.
+        static constexpr Rect RadioItem(int index) {
+            const int width = (kRadioGroup1.width - 2 * kRadioItemsInset) / static_cast<int>(kPresetCount);
+            return {kRadioItemsInset + index * width, kRadioItemsTop, width, kRadioItemHeight};
+        }
+
+    private:
+        static constexpr int kRadioItemsInset = 8;
+        static constexpr int kRadioItemsTop = 16;
+        static constexpr int kRadioItemHeight = 17;
     };
 
     // The progress window, Form2.
@@ -59,6 +90,8 @@ struct WindowDesign {
         static constexpr int kClientHeight = 83;
         static constexpr int kLabel1Left = 16;
         static constexpr int kLabel1Top = 10;
+        // What the status text reads until the first block of the first run names its file.
+        static constexpr const char* kLabel1Start = "Labl1";
         static constexpr Rect kProgressBar1{16, 48, 361, 17};
     };
 
@@ -71,10 +104,19 @@ struct WindowDesign {
         static constexpr const char* kStartFileName = "_temp.atr";
     };
 
+    // The box that shows a failure.
+    struct ErrorBox {
+        static constexpr const char* kTitle = kApplicationTitle;
+    };
+
     // How often the progress window is drawn during a run: a redraw costs well under a
     // millisecond, and 25 a second are plenty to watch while costing the conversion next to
     // nothing.
     static constexpr std::chrono::milliseconds kRedrawInterval{40};
+
+    // How long a window waits for the window manager to carry out a request (show, activate)
+    // before it goes on without: a busy desktop answers within a few hundred milliseconds.
+    static constexpr std::chrono::milliseconds kWindowManagerPatience{1000};
 
     // What the status text shows: its one line. A line break and anything after it are not shown.
     static std::string StatusLine(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "WindowDesign.h"
 #include "X11Hints.h"
 
 namespace brelvo {
@@ -20,7 +21,8 @@ void ErrorBox::Show(QWidget* owner, const QString& text) {
         Presenter()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Brelvo"), text, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(WindowDesign::ErrorBox::kTitle), text,
+                    QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     // Above the stay-on-top progress window, which shows where a run failed.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

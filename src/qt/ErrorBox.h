@@ -7,7 +7,7 @@ class QWidget;
 
 namespace brelvo {
 
-// The application's error box: a stop icon, the caption "Brelvo", the text and OK.
+// The application's error box: a stop icon, the program's title, the text and OK.
 class ErrorBox {
 public:
     // Shows the box modal to the application, owned by `owner` so that it stands above it, and

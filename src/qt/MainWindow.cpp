@@ -68,13 +68,25 @@ std::vector<std::string> DroppedFiles(const QMimeData* data) {
     return names;
 }
 
+// Where the style draws a group box's frame: below its caption.
+int FrameTop(const QGroupBox& group) {
+    QStyleOptionGroupBox caption;
+    caption.initFrom(&group);
+    caption.text = group.title();
+    caption.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return group.style()
+               ->subControlRect(QStyle::CC_GroupBox, &caption, QStyle::SC_GroupBoxLabel, &group)
+               .bottom() +
+           1;
+}
+
 }  // namespace
 
 MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      m_design(*this, Design::kTextHeight, QSize(Design::kClientWidth, Design::kClientHeight)) {
+      m_scaled(*this, Design::kTextHeight, Design::kClientWidth, Design::kClientHeight) {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8(Design::kTitle));
     BuildControls();
@@ -99,15 +111,15 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildControls() {
     m_button1 = new DefaultButton(QString::fromUtf8(Design::kButton1Caption), this);
     m_button1->setObjectName("Button1");
-    m_button1->setGeometry(m_design.Scaled(Design::kButton1));
+    m_button1->setGeometry(m_scaled.Rect(Design::kButton1));
 
     m_checkBox1 = new QCheckBox(QString::fromUtf8(Design::kCheckBox1Caption), this);
     m_checkBox1->setObjectName("CheckBox1");
-    m_checkBox1->setGeometry(m_design.Scaled(Design::kCheckBox1));
+    m_checkBox1->setGeometry(m_scaled.Rect(Design::kCheckBox1));
 
     m_checkBox2 = new QCheckBox(QString::fromUtf8(Design::kCheckBox2Caption), this);
     m_checkBox2->setObjectName("CheckBox2");
-    m_checkBox2->setGeometry(m_design.Scaled(Design::kCheckBox2));
+    m_checkBox2->setGeometry(m_scaled.Rect(Design::kCheckBox2));
 
     QStringList items;
     for (const char* item : Design::kRadioItems) {
@@ -116,36 +128,35 @@ void MainWindow::BuildControls() {
     m_radioGroup1 =
         new RadioGroup(QString::fromUtf8(Design::kRadioGroup1Caption), items, Design::kStartPreset, this);
     m_radioGroup1->setObjectName("RadioGroup1");
-    m_radioGroup1->setGeometry(m_design.Scaled(Design::kRadioGroup1));
+    m_radioGroup1->setGeometry(m_scaled.Rect(Design::kRadioGroup1));
+    // The design's columns, each item in the middle of the frame's height: Fusion's frame starts
+    // below the whole caption, lower than the design's.
+    const int radioFrameTop = FrameTop(*m_radioGroup1);
+    for (int i = 0; i < static_cast<int>(Design::kPresetCount); ++i) {
+        QRect item = m_scaled.Rect(Design::RadioItem(i));
+        item.moveTop(radioFrameTop + (m_radioGroup1->height() - radioFrameTop - item.height()) / 2);
+        m_radioGroup1->Item(i)->setGeometry(item);
+    }
 
     m_groupBox1 = new QGroupBox(QString::fromUtf8(Design::kGroupBox1Caption), this);
     m_groupBox1->setObjectName("GroupBox1");
-    m_groupBox1->setGeometry(m_design.Scaled(Design::kGroupBox1));
+    m_groupBox1->setGeometry(m_scaled.Rect(Design::kGroupBox1));
 
     // The design places the track bar and the box for a frame that starts half a text line
     // below the group's top, as on Windows; Fusion's starts below the whole caption. Both stand
     // lower by the difference, the track bar shorter by it, so that its ticks stay inside the
     // frame.
-    QStyleOptionGroupBox caption;
-    caption.initFrom(m_groupBox1);
-    caption.text = m_groupBox1->title();
-    caption.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const int frameTop =
-        style()
-            ->subControlRect(QStyle::CC_GroupBox, &caption, QStyle::SC_GroupBoxLabel, m_groupBox1)
-            .bottom() +
-        1;
-    const int lower = std::max(0, frameTop - m_design.Scaled(Design::kTextHeight / 2));
+    const int lower = std::max(0, FrameTop(*m_groupBox1) - m_scaled.Length(Design::kTextHeight / 2));
     m_trackBar1 = new TrackBar(m_groupBox1);
-    m_trackBar1->setGeometry(m_design.Scaled(Design::kTrackBar1).adjusted(0, lower, 0, 0));
+    m_trackBar1->setGeometry(m_scaled.Rect(Design::kTrackBar1).adjusted(0, lower, 0, 0));
 
     m_edit1 = new EditBox(m_groupBox1);
-    m_edit1->setGeometry(m_design.Scaled(Design::kEdit1).translated(0, lower));
+    m_edit1->setGeometry(m_scaled.Rect(Design::kEdit1).translated(0, lower));
 
     setTabOrder(m_button1, m_checkBox1);
     setTabOrder(m_checkBox1, m_checkBox2);
     QWidget* previous = m_checkBox2;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>(Design::kPresetCount); ++i) {
         setTabOrder(previous, m_radioGroup1->Item(i));
         previous = m_radioGroup1->Item(i);
     }
@@ -193,7 +204,7 @@ void MainWindow::CenterOnScreen() {
 
 void MainWindow::SetProgressWindow(ProgressWindow* form2) {
     m_form2 = form2;
-    m_presenter.SetProgressWindow(*form2);
+    m_presenter.SetProgressWindow(form2->presenter());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -208,7 +219,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::CenterOnRealFrame() {
-    WindowSystem::AwaitExposed(*this);
+    WindowSystem::AwaitShown(*this);
     if (pos() == m_centredAt) {
         CenterOnScreen();
     }
@@ -228,7 +239,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!m_closing && !m_presenter.CloseQuery()) {
+    if (!m_presenter.CloseQuery()) {
         event->ignore();
         return;
     }
@@ -288,26 +299,6 @@ void MainWindow::SetEditText(const std::string& text) {
     m_edit1->setText(QString::fromStdString(text));
 }
 
-void MainWindow::ShowProgressWindow() {
-    if (m_form2 != nullptr) {
-        m_form2->ShowAndPaint(m_presenter.progress());
-    }
-}
-
-void MainWindow::HideProgressWindow() {
-    if (m_form2 == nullptr) {
-        return;
-    }
-    // The focus goes back to this window while the progress window is still there to hand it
-    // over. Hidden with the focus, the progress window would leave it to the window system to
-    // move, and Qt at times misses that move: keys would then go to the hidden window, and the
-    // keyboard would seem dead until a click.
-    if (m_form2->isActiveWindow() && isVisible() && !isMinimized()) {
-        WindowSystem::Activate(*this);
-    }
-    m_form2->hide();
-}
-
 // Minimized rather than unmapped: the window is out of sight while its taskbar entry, the
 // application's only one, stays for the progress window.
 void MainWindow::HideMainWindow() {
@@ -322,25 +313,22 @@ void MainWindow::ShowMainWindow() {
 }
 
 void MainWindow::CloseMainWindow() {
-    m_closing = true;
     close();
 }
 
-// The window dialogs and boxes belong to: the progress window while it is shown, so that they
-// stand above it, the main window otherwise.
-QWidget* MainWindow::TopWindow() {
-    if (m_form2 != nullptr && m_form2->isVisible()) {
+QWidget* MainWindow::OwnerWindow(Owner owner) {
+    if (owner == Owner::ProgressWindow && m_form2 != nullptr) {
         return m_form2;
     }
     return this;
 }
 
-std::optional<std::vector<std::string>> MainWindow::ChooseFiles() {
-    return m_openDialog->Choose(TopWindow());
+std::optional<std::vector<std::string>> MainWindow::ChooseFiles(Owner owner) {
+    return m_openDialog->Choose(OwnerWindow(owner));
 }
 
-void MainWindow::ShowFailure(const std::string& text) {
-    ErrorBox::Show(TopWindow(), QString::fromStdString(text));
+void MainWindow::ShowFailure(const std::string& text, Owner owner) {
+    ErrorBox::Show(OwnerWindow(owner), QString::fromStdString(text));
 }
 
 }  // namespace brelvo

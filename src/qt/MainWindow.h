@@ -49,7 +49,7 @@ private:
     void WireEvents();
     void CenterOnScreen();
     void CenterOnRealFrame();
-    QWidget* TopWindow();
+    QWidget* OwnerWindow(Owner owner);
 
     // DesktopView
     int SelectedPreset() const override;
@@ -59,21 +59,18 @@ private:
     std::string EditText() const override;
     void SetTrackBarPosition(int position) override;
     void SetEditText(const std::string& text) override;
-    void ShowProgressWindow() override;
-    void HideProgressWindow() override;
     void HideMainWindow() override;
     void ShowMainWindow() override;
     void CloseMainWindow() override;
-    std::optional<std::vector<std::string>> ChooseFiles() override;
-    void ShowFailure(const std::string& text) override;
+    std::optional<std::vector<std::string>> ChooseFiles(Owner owner) override;
+    void ShowFailure(const std::string& text, Owner owner) override;
 
     DesktopPresenter m_presenter{*this};
     std::unique_ptr<OpenDialog> m_openDialog = std::make_unique<OpenDialog>();
-    ScaledDesign m_design;
+    ScaledDesign m_scaled;
     ProgressWindow* m_form2 = nullptr;
     bool m_shown = false;
     QPoint m_centredAt;
-    bool m_closing = false;
 
     DefaultButton* m_button1 = nullptr;
     QCheckBox* m_checkBox1 = nullptr;

@@ -1,13 +1,10 @@
 #include "ProgressWindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 
-#include "ScaledDesign.h"
 #include "SegmentedProgressBar.h"
-#include "WindowPlacement.h"
 #include "WindowSystem.h"
 #include "X11Hints.h"
 
@@ -17,12 +14,8 @@ namespace {
 
 using Design = WindowDesign::Progress;
 
-// Where a window with the given outer frame size stands centred over the main window's frame.
-QPoint CenteredOver(const QRect& mainFrame, const QSize& ownFrame) {
-    const auto place = WindowPlacement::CenteredOver(
-        {mainFrame.left(), mainFrame.top(), mainFrame.width(), mainFrame.height()}, ownFrame.width(),
-        ownFrame.height());
-    return {place.x, place.y};
+WindowPlacement::Rect ToPlacement(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
 // The frame a window manager put around a shown window.
@@ -42,7 +35,7 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       m_mainWindow(mainWindow),
-      m_design(*this, Design::kTextHeight, QSize(Design::kClientWidth, Design::kClientHeight)) {
+      m_scaled(*this, Design::kTextHeight, Design::kClientWidth, Design::kClientHeight) {
     setObjectName("Form2");
     setWindowTitle(QString::fromUtf8(Design::kTitle));
     // Closing it only hides it: it is not the main window.
@@ -52,17 +45,15 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     m_label->setObjectName("Label1");
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(false);
-    m_label->move(m_design.Scaled(Design::kLabel1Left), m_design.Scaled(Design::kLabel1Top));
-    m_label->adjustSize();
+    m_label->move(m_scaled.Length(Design::kLabel1Left), m_scaled.Length(Design::kLabel1Top));
 
     m_bar = new SegmentedProgressBar(this);
     m_bar->setObjectName("ProgressBar1");
     m_bar->setTextVisible(false);
-    m_bar->setGeometry(m_design.Scaled(Design::kProgressBar1));
-    // What a run has not touched yet: its first text and a hidden bar.
-    const Progress start;
-    m_bar->setRange(start.Bar().Min(), start.Bar().Max());
-    Draw(start);
+    m_bar->setGeometry(m_scaled.Rect(Design::kProgressBar1));
+    const ProgressBarModel range;
+    m_bar->setRange(range.Min(), range.Max());
+    m_presenter.OnCreate();
 
     // Above every window while the application is active; another application's windows may
     // cover it while that one is.
@@ -77,14 +68,37 @@ void ProgressWindow::KeepAbove(bool above) {
     }
 }
 
-void ProgressWindow::ShowAndPaint(const Progress& progress) {
-    Draw(progress);
-    const bool first = !m_placed && m_mainWindow != nullptr;
-    if (first) {
-        // Until the window is mapped its frame is unknown; the main window's frame is the best guess.
-        move(CenteredOver(m_mainWindow->frameGeometry(), size().grownBy(FrameOf(*m_mainWindow))));
-        m_placed = true;
+void ProgressWindow::SetStatusLine(const std::string& line) {
+    m_label->setText(QString::fromStdString(line));
+    m_label->adjustSize();
+}
+
+void ProgressWindow::SetBar(bool visible, int position) {
+    m_bar->setValue(position);
+    m_bar->setVisible(visible);
+}
+
+void ProgressWindow::AnswerWindowSystem() {
+    WindowSystem::Answer();
+}
+
+// Until the window manager has framed the window, its frame is unknown: the main window's frame
+// around it is the best guess.
+WindowPlacement::Rect ProgressWindow::Frame() const {
+    if (isVisible() || m_mainWindow == nullptr) {
+        return ToPlacement(frameGeometry());
     }
+    return ToPlacement(QRect(pos(), size().grownBy(FrameOf(*m_mainWindow))));
+}
+
+std::optional<WindowPlacement::Rect> ProgressWindow::MainWindowFrame() const {
+    if (m_mainWindow == nullptr) {
+        return std::nullopt;
+    }
+    return ToPlacement(m_mainWindow->frameGeometry());
+}
+
+void ProgressWindow::ShowInFront() {
     X11Hints::SkipTaskbar(*this);
     // A window the user minimized in an earlier run comes back as it was designed.
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -93,52 +107,28 @@ void ProgressWindow::ShowAndPaint(const Progress& progress) {
     activateWindow();
     // Showing is asynchronous under a window manager: let the window reach the screen before the
     // run blocks the event loop, without handling any input meanwhile.
-    WindowSystem::AwaitExposed(*this);
-    if (first) {
-        // Now the window manager has framed it: centre the real frame.
-        const QPoint centred = CenteredOver(m_mainWindow->frameGeometry(), frameGeometry().size());
-        if (pos() != centred) {
-            move(centred);
-        }
+    WindowSystem::AwaitShown(*this);
+}
+
+void ProgressWindow::Hide() {
+    // The focus goes back to the main window while this one is still there to hand it over.
+    // Hidden with the focus, it would leave it to the window system to move, and Qt at times
+    // misses that move: keys would then go to the hidden window, and the keyboard would seem
+    // dead until a click.
+    if (isActiveWindow() && m_mainWindow != nullptr && m_mainWindow->isVisible() &&
+        !m_mainWindow->isMinimized()) {
+        WindowSystem::Activate(*m_mainWindow);
     }
-    repaint();
+    hide();
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
     // Closing it only hides it; while a run draws here, the run ends first.
-    if (m_drawing) {
+    if (!m_presenter.CloseQuery()) {
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
-}
-
-void ProgressWindow::ProgressChanged(const Progress& progress) {
-    Draw(progress);
-}
-
-void ProgressWindow::ProgressSettled(const Progress& progress) {
-    Draw(progress);
-}
-
-void ProgressWindow::Draw(const Progress& progress) {
-    const QString text = QString::fromStdString(WindowDesign::StatusLine(progress.StatusText()));
-    if (m_label->text() != text) {
-        m_label->setText(text);
-        m_label->adjustSize();
-    }
-    const ProgressBarModel& bar = progress.Bar();
-    m_bar->setValue(bar.Position());
-    m_bar->setVisible(bar.Visible());
-    if (isVisible() && !m_drawing) {
-        // The run keeps the event loop busy: paint now rather than wait for it. Then answer the
-        // window system, so that a drop arriving meanwhile is accepted (it is converted after the
-        // run) and the window manager's questions are not left waiting; keys and clicks wait.
-        m_drawing = true;
-        repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_drawing = false;
-    }
 }
 
 }  // namespace brelvo

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "Progress.h"
-#include "ProgressListener.h"
+#include "ProgressPresenter.h"
+#include "ProgressView.h"
 #include "ScaledDesign.h"
 
 class QLabel;
@@ -12,22 +12,15 @@ class QProgressBar;
 namespace brelvo {
 
 // The stay-on-top progress window, Form2, shown during a run: the file and block being
-// converted, and the bar. It has no taskbar entry of its own. It draws the progress it is
-// handed at once, while a run keeps the event loop busy; a ProgressThrottle in front of it
-// bounds how often.
-class ProgressWindow : public QWidget, public ProgressListener {
+// converted, and the bar. It has no taskbar entry of its own. Its presenter decides what it
+// shows and when; it draws.
+class ProgressWindow : public QWidget, private ProgressView {
     Q_OBJECT
 
 public:
     explicit ProgressWindow(QWidget* mainWindow);
 
-    // Shows the window in front and returns once it is on screen and fully drawn. The first
-    // showing centres it over the main window; later ones keep where the user left it.
-    void ShowAndPaint(const Progress& progress);
-
-    void ProgressChanged(const Progress& progress) override;
-    void ProgressSettled(const Progress& progress) override;
-
+    ProgressPresenter& presenter() { return m_presenter; }
     QLabel* label() const { return m_label; }
     QProgressBar* progressBar() const { return m_bar; }
 
@@ -35,15 +28,25 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Draw(const Progress& progress);
+    // ProgressView
+    void SetStatusLine(const std::string& line) override;
+    void SetBar(bool visible, int position) override;
+    bool IsShown() const override { return isVisible(); }
+    void Paint() override { repaint(); }
+    void AnswerWindowSystem() override;
+    WindowPlacement::Rect Frame() const override;
+    std::optional<WindowPlacement::Rect> MainWindowFrame() const override;
+    void MoveTo(WindowPlacement::Point place) override { move(place.x, place.y); }
+    void ShowInFront() override;
+    void Hide() override;
+
     void KeepAbove(bool above);
 
     QWidget* m_mainWindow;
+    ScaledDesign m_scaled;
     QLabel* m_label;
     QProgressBar* m_bar;
-    ScaledDesign m_design;
-    bool m_placed = false;
-    bool m_drawing = false;
+    ProgressPresenter m_presenter{*this};
 };
 
 }  // namespace brelvo

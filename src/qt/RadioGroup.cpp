@@ -1,7 +1,6 @@
 #include "RadioGroup.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
 
@@ -9,14 +8,10 @@ namespace brelvo {
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int selected, QWidget* parent)
     : QGroupBox(caption, parent), m_group(new QButtonGroup(this)) {
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(6, 0, 6, 0);
-    columns->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* item = new QRadioButton(items[i], this);
         item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i + 1));
         m_group->addButton(item, i);
-        columns->addWidget(item, 1);
         item->installEventFilter(this);
     }
     if (selected >= 0 && selected < items.size()) {

@@ -8,7 +8,7 @@ class QRadioButton;
 
 namespace brelvo {
 
-// A captioned group of radio items in columns. Its click event runs only when the user selected
+// A captioned group of radio items, placed by its window. Its click event runs only when the user selected
 // a different item, with the new index already in place.
 class RadioGroup : public QGroupBox {
     Q_OBJECT

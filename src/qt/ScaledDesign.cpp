@@ -10,29 +10,36 @@ namespace brelvo {
 namespace {
 
 void InstallFontSubstitutes() {
-    const QStringList substitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
-                                     QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), substitutes);
-    QFont::insertSubstitutions(QStringLiteral("MS PGothic"), substitutes);
+    QStringList standIns;
+    for (const char* face : WindowDesign::kFreeStandIns) {
+        standIns.push_back(QString::fromUtf8(face));
+    }
+    QFont::insertSubstitutions(QString::fromUtf8(WindowDesign::kFontFace), standIns);
+    QFont::insertSubstitutions(QString::fromUtf8(WindowDesign::kFontFaceLatin), standIns);
 }
 
 QFont DesignFont(int pixelSize) {
     static const bool installed = (InstallFontSubstitutes(), true);
     (void)installed;
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont font(QString::fromUtf8(WindowDesign::kFontFace));
     font.setPixelSize(pixelSize);
     return font;
 }
 
-}  // namespace
-
-ScaledDesign::ScaledDesign(QWidget& form, int designTextHeight, QSize designClient) {
+// Gives the form the design's font and background; returns the height its text really takes.
+int ApplyDesign(QWidget& form, int designTextHeight) {
     const QFont font = DesignFont(designTextHeight);
     form.setFont(font);
     form.setAutoFillBackground(true);
     form.setBackgroundRole(QPalette::Button);
-    m_scale = static_cast<double>(QFontMetrics(font).height()) / designTextHeight;
-    form.setFixedSize(Scaled(designClient.width()), Scaled(designClient.height()));
+    return QFontMetrics(font).height();
+}
+
+}  // namespace
+
+ScaledDesign::ScaledDesign(QWidget& form, int designTextHeight, int designClientWidth, int designClientHeight)
+    : m_scale(ApplyDesign(form, designTextHeight), designTextHeight) {
+    form.setFixedSize(Length(designClientWidth), Length(designClientHeight));
 }
 
 }  // namespace brelvo

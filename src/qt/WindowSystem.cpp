@@ -5,32 +5,34 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "WindowDesign.h"
+
 namespace brelvo {
 
-namespace {
-
-constexpr int kWaitMs = 1000;
-
-template <typename Condition>
-void AwaitWindowSystem(Condition done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < kWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    }
+void WindowSystem::Answer() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace
+bool WindowSystem::AnswerUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    bool held = done();
+    while (!held && waited.elapsed() < WindowDesign::kWindowManagerPatience.count()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        held = done();
+    }
+    Answer();
+    return held;
+}
 
-void WindowSystem::AwaitExposed(QWidget& window) {
-    AwaitWindowSystem(
+bool WindowSystem::AwaitShown(QWidget& window) {
+    return AnswerUntil(
         [&window] { return window.windowHandle() == nullptr || window.windowHandle()->isExposed(); });
 }
 
-void WindowSystem::Activate(QWidget& window) {
+bool WindowSystem::Activate(QWidget& window) {
     window.activateWindow();
-    AwaitWindowSystem([&window] { return window.isActiveWindow(); });
+    return AnswerUntil([&window] { return window.isActiveWindow(); });
 }
 
 }  // namespace brelvo

@@ -1,6 +1,6 @@
 #include "ErrorBox.h"
 
-#include "WidePath.h"
+#include "WideText.h"
 #include "WindowDesign.h"
 
 namespace brelvo {
@@ -33,7 +33,7 @@ LRESULT CALLBACK GiveIcon(int code, WPARAM wParam, LPARAM lParam) {
 
 void ErrorBox::Show(HWND owner, const std::string& text) {
     g_hook = SetWindowsHookExW(WH_CBT, &GiveIcon, nullptr, GetCurrentThreadId());
-    MessageBoxW(owner, WidePath(text).c_str(), WidePath(WindowDesign::Main::kTitle).c_str(),
+    MessageBoxW(owner, WideText(text).c_str(), WideText(WindowDesign::ErrorBox::kTitle).c_str(),
                 MB_OK | MB_ICONSTOP);
     if (g_hook != nullptr) {
         UnhookWindowsHookEx(g_hook);

@@ -6,7 +6,7 @@
 
 namespace brelvo {
 
-// The program's error box: a stop icon, the caption "Brelvo", the text and OK, with the
+// The program's error box: a stop icon, the program's title, the text and OK, with the
 // program's icon on its frame.
 class ErrorBox {
 public:

@@ -11,6 +11,7 @@
 #include "ProgramInfo.h"
 #include "ProgressWindow.h"
 #include "WidePath.h"
+#include "WideText.h"
 #include "WindowDc.h"
 #include "WindowDesign.h"
 #include "WindowPlacement.h"
@@ -62,7 +63,7 @@ MainWindow::MainWindow(HINSTANCE instance) : Window(Design::kTextHeight), m_inst
     // Where Windows programs keep their version and licence: the window's own menu.
     const HMENU systemMenu = GetSystemMenu(Hwnd(), FALSE);
     AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(systemMenu, MF_STRING, kAboutCommand, WidePath(Design::kAboutCaption).c_str());
+    AppendMenuW(systemMenu, MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
     CenterOnScreen();
     m_presenter.OnCreate();
 }
@@ -73,37 +74,34 @@ void MainWindow::OpenAtStart(std::vector<std::string> files) {
 }
 
 HWND MainWindow::Control(const wchar_t* className, const char* text, DWORD style, int id) {
-    return CreateWindowExW(0, className, WidePath(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+    return CreateWindowExW(0, className, WideText(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                            Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
 }
 
 // Places the controls and gives them the font for the window's DPI: at creation, and again when
 // the window moves to a monitor with another scale.
 void MainWindow::LayOut() {
-    const ScaledDesign& d = Design();
+    const ScaledDesign& d = Scaled();
     const auto place = [&d](HWND control, RECT rect) {
         SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(d.Font()), TRUE);
     };
-    place(m_button1, d.Scaled(Design::kButton1));
-    place(m_checkBox1, d.Scaled(Design::kCheckBox1));
-    place(m_checkBox2, d.Scaled(Design::kCheckBox2));
-    const auto& group = Design::kRadioGroup1;
-    place(m_radioGroup1, d.Scaled(group));
-    // Four columns inside the group's frame, below its caption.
-    const int itemWidth = (group.width - 16) / 4;
-    for (int i = 0; i < 4; ++i) {
-        place(m_radioItems[i], d.Scaled(group, {8 + i * itemWidth, 16, itemWidth, 17}));
+    place(m_button1, d.Rect(Design::kButton1));
+    place(m_checkBox1, d.Rect(Design::kCheckBox1));
+    place(m_checkBox2, d.Rect(Design::kCheckBox2));
+    place(m_radioGroup1, d.Rect(Design::kRadioGroup1));
+    for (std::size_t i = 0; i < m_radioItems.size(); ++i) {
+        place(m_radioItems[i], d.Rect(Design::kRadioGroup1, Design::RadioItem(static_cast<int>(i))));
     }
-    place(m_groupBox1, d.Scaled(Design::kGroupBox1));
-    place(m_trackBar1, d.Scaled(Design::kGroupBox1, Design::kTrackBar1));
-    SendMessageW(m_trackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(d.Scaled(Design::kTrackBarThumbLength)),
+    place(m_groupBox1, d.Rect(Design::kGroupBox1));
+    place(m_trackBar1, d.Rect(Design::kGroupBox1, Design::kTrackBar1));
+    SendMessageW(m_trackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(d.Length(Design::kTrackBarThumbLength)),
                  0);
-    place(m_edit1, d.Scaled(Design::kGroupBox1, Design::kEdit1));
+    place(m_edit1, d.Rect(Design::kGroupBox1, Design::kEdit1));
     // The edit control's own margins, taken from the font, would leave too little of the
     // narrow box for three characters: one pixel each side is enough to keep them off the edge.
-    const int margin = d.Scaled(1);
+    const int margin = d.Length(1);
     SendMessageW(m_edit1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
     FitEditBox();
 }
@@ -113,7 +111,7 @@ void MainWindow::LayOut() {
 void MainWindow::FitEditBox() {
     int widest = 0;
     {
-        const WindowDc dc(m_edit1, Design().Font());
+        const WindowDc dc(m_edit1, Scaled().Font());
         for (const wchar_t character : std::wstring(L"0123456789-.")) {
             widest = std::max(widest, static_cast<int>(dc.Extent(&character, 1).cx));
         }
@@ -138,10 +136,11 @@ void MainWindow::BuildControls() {
     m_checkBox1 = Control(L"BUTTON", Design::kCheckBox1Caption, BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBox1);
     m_checkBox2 = Control(L"BUTTON", Design::kCheckBox2Caption, BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBox2);
     m_radioGroup1 = Control(L"BUTTON", Design::kRadioGroup1Caption, BS_GROUPBOX, 0);
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < m_radioItems.size(); ++i) {
         // The first item starts the group, in which the arrow keys move.
-        m_radioItems[i] = Control(L"BUTTON", Design::kRadioItems[i],
-                                  BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), kRadioItem1 + i);
+        m_radioItems[i] =
+            Control(L"BUTTON", Design::kRadioItems[i], BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
+                    kRadioItem1 + static_cast<int>(i));
     }
     SendMessageW(m_radioItems[Design::kStartPreset], BM_SETCHECK, BST_CHECKED, 0);
     LetTabReachOnlyTheSelectedItem();
@@ -184,13 +183,15 @@ void MainWindow::CenterOnScreen() {
 
 void MainWindow::SetProgressWindow(ProgressWindow* form2) {
     m_form2 = form2;
-    m_presenter.SetProgressWindow(*form2);
+    m_presenter.SetProgressWindow(form2->Presenter());
 }
 
 bool MainWindow::TranslateKeys(MSG& message) {
-    const bool enter = (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN ||
-                        message.message == WM_CHAR || message.message == WM_SYSCHAR) &&
-                       (message.wParam == VK_RETURN || message.wParam == L'\r');
+    const bool enterKey =
+        (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && message.wParam == VK_RETURN;
+    const bool enterCharacter =
+        (message.message == WM_CHAR || message.message == WM_SYSCHAR) && message.wParam == L'\r';
+    const bool enter = enterKey || enterCharacter;
     if (enter && (message.hwnd == Hwnd() || IsChild(Hwnd(), message.hwnd))) {
         // Only a plain Enter, main or keypad, clicks RUN; with Shift, Ctrl or Alt it does nothing.
         if (message.message == WM_KEYDOWN && !KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL) &&
@@ -242,7 +243,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         case WM_CLOSE:
-            if (m_closing || m_presenter.CloseQuery()) {
+            if (m_presenter.CloseQuery()) {
                 DestroyWindow(Hwnd());
             }
             return 0;
@@ -286,7 +287,7 @@ void MainWindow::OnCommand(int id, int code) {
         m_presenter.CheckBox1Click();
     } else if (id == kCheckBox2) {
         m_presenter.CheckBox2Click();
-    } else if (id >= kRadioItem1 && id < kRadioItem1 + 4) {
+    } else if (id >= kRadioItem1 && id < kRadioItem1 + static_cast<int>(m_radioItems.size())) {
         LetTabReachOnlyTheSelectedItem();
         m_presenter.RadioGroup1Click();
     }
@@ -305,8 +306,8 @@ void MainWindow::OnDropFiles(HDROP drop) {
 }
 
 void MainWindow::ShowAbout() {
-    const std::wstring text = WidePath(ProgramInfo::About());
-    const std::wstring caption = WidePath(Design::kAboutCaption);
+    const std::wstring text = WideText(ProgramInfo::About());
+    const std::wstring caption = WideText(Design::kAboutCaption);
     MSGBOXPARAMSW box{};
     box.cbSize = sizeof(box);
     box.hwndOwner = Hwnd();
@@ -319,9 +320,9 @@ void MainWindow::ShowAbout() {
 }
 
 int MainWindow::SelectedPreset() const {
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < m_radioItems.size(); ++i) {
         if (SendMessageW(m_radioItems[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
-            return i;
+            return static_cast<int>(i);
         }
     }
     return -1;
@@ -340,7 +341,7 @@ int MainWindow::TrackBarPosition() const {
 }
 
 std::string MainWindow::EditText() const {
-    return Utf8Path(WindowText(m_edit1));
+    return Utf8Text(WindowText(m_edit1));
 }
 
 void MainWindow::SetTrackBarPosition(int position) {
@@ -349,28 +350,12 @@ void MainWindow::SetTrackBarPosition(int position) {
 
 // The text the program assigns raises nothing: the presenter keeps the box's rules itself.
 void MainWindow::SetEditText(const std::string& text) {
-    std::wstring wide = WidePath(text);
+    std::wstring wide = WideText(text);
     if (wide == WindowText(m_edit1)) {
         return;
     }
     m_editText = wide;
     SetWindowTextW(m_edit1, wide.c_str());
-}
-
-void MainWindow::ShowProgressWindow() {
-    if (m_form2 != nullptr) {
-        m_form2->ShowAndPaint(m_presenter.progress());
-    }
-}
-
-void MainWindow::HideProgressWindow() {
-    if (m_form2 != nullptr) {
-        const bool wasActive = GetActiveWindow() == m_form2->Hwnd();
-        m_form2->Hide();
-        if (wasActive && IsWindowVisible(Hwnd())) {
-            SetActiveWindow(Hwnd());
-        }
-    }
 }
 
 // Minimized rather than hidden: out of sight while its taskbar button, the program's only
@@ -393,33 +378,31 @@ void MainWindow::ShowMainWindow() {
     }
 }
 
+// Asked for after the run: the presenter says whether it may close then.
 void MainWindow::CloseMainWindow() {
-    m_closing = true;
     PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
 }
 
-// The window dialogs and boxes belong to: the progress window while it is shown, so that they
-// stand above it, the main window otherwise.
-HWND MainWindow::TopWindow() const {
-    if (m_form2 != nullptr && m_form2->Visible()) {
+HWND MainWindow::OwnerWindow(Owner owner) const {
+    if (owner == Owner::ProgressWindow && m_form2 != nullptr) {
         return m_form2->Hwnd();
     }
     return Hwnd();
 }
 
 // The main window takes no input while the dialog or the box is up, whoever owns it.
-std::optional<std::vector<std::string>> MainWindow::ChooseFiles() {
+std::optional<std::vector<std::string>> MainWindow::ChooseFiles(Owner owner) {
     const bool enabled = IsWindowEnabled(Hwnd()) != FALSE;
     EnableWindow(Hwnd(), FALSE);
-    auto chosen = m_openDialog.Choose(TopWindow());
+    auto chosen = m_openDialog.Choose(OwnerWindow(owner));
     EnableWindow(Hwnd(), enabled);
     return chosen;
 }
 
-void MainWindow::ShowFailure(const std::string& text) {
+void MainWindow::ShowFailure(const std::string& text, Owner owner) {
     const bool enabled = IsWindowEnabled(Hwnd()) != FALSE;
     EnableWindow(Hwnd(), FALSE);
-    ErrorBox::Show(TopWindow(), text);
+    ErrorBox::Show(OwnerWindow(owner), text);
     EnableWindow(Hwnd(), enabled);
 }
 

@@ -4,6 +4,7 @@
 // after windows.h
 #include <shellapi.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "DesktopView.h"
 #include "OpenDialog.h"
 #include "Window.h"
+#include "WindowDesign.h"
 
 namespace brelvo {
 
@@ -45,7 +47,7 @@ private:
     void OnActivate(bool active, bool minimized);
     void OnDropFiles(HDROP drop);
     void ShowAbout();
-    HWND TopWindow() const;
+    HWND OwnerWindow(Owner owner) const;
 
     // DesktopView
     int SelectedPreset() const override;
@@ -55,13 +57,11 @@ private:
     std::string EditText() const override;
     void SetTrackBarPosition(int position) override;
     void SetEditText(const std::string& text) override;
-    void ShowProgressWindow() override;
-    void HideProgressWindow() override;
     void HideMainWindow() override;
     void ShowMainWindow() override;
     void CloseMainWindow() override;
-    std::optional<std::vector<std::string>> ChooseFiles() override;
-    void ShowFailure(const std::string& text) override;
+    std::optional<std::vector<std::string>> ChooseFiles(Owner owner) override;
+    void ShowFailure(const std::string& text, Owner owner) override;
 
     HINSTANCE m_instance;
     DesktopPresenter m_presenter{*this};
@@ -71,7 +71,7 @@ private:
     HWND m_checkBox1 = nullptr;
     HWND m_checkBox2 = nullptr;
     HWND m_radioGroup1 = nullptr;
-    HWND m_radioItems[4] = {};
+    std::array<HWND, WindowDesign::Main::kPresetCount> m_radioItems{};
     HWND m_groupBox1 = nullptr;
     HWND m_trackBar1 = nullptr;
     HWND m_edit1 = nullptr;
@@ -79,7 +79,6 @@ private:
     // The box's text when its change was last raised: a notification that changes nothing
     // (Ctrl+A selecting the text) raises nothing.
     std::wstring m_editText;
-    bool m_closing = false;
     std::vector<std::string> m_filesAtStart;
 };
 

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "WidePath.h"
+#include "WideText.h"
 #include "WindowDesign.h"
 
 namespace brelvo {
@@ -41,9 +42,9 @@ std::vector<std::string> ChosenNames(const std::wstring& buffer) {
 // The filter as the dialog takes it: the name shown, then the pattern, each ended by a null
 // character, and the whole by a second one.
 std::wstring Filter() {
-    std::wstring filter = WidePath(Design::kFilterName);
+    std::wstring filter = WideText(Design::kFilterName);
     filter += L'\0';
-    filter += WidePath(Design::kFilterPattern);
+    filter += WideText(Design::kFilterPattern);
     filter += L'\0';
     return filter;
 }
@@ -52,13 +53,13 @@ std::wstring Filter() {
 
 std::optional<std::vector<std::string>> OpenDialog::Choose(HWND owner) {
     if (m_fileName.empty()) {
-        m_fileName = WidePath(Design::kStartFileName);
+        m_fileName = WideText(Design::kStartFileName);
     }
     std::wstring buffer(kChosenNamesBuffer, L'\0');
     buffer.replace(0, m_fileName.size(), m_fileName);
     const std::wstring filter = Filter();
-    const std::wstring title = WidePath(Design::kTitle);
-    const std::wstring suffix = WidePath(Design::kDefaultSuffix);
+    const std::wstring title = WideText(Design::kTitle);
+    const std::wstring suffix = WideText(Design::kDefaultSuffix);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(OPENFILENAMEW);
     dialog.hwndOwner = owner;

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "WidePath.h"
+#include "WideText.h"
 #include "WindowDc.h"
 #include "WindowDesign.h"
 #include "WindowPlacement.h"
@@ -27,10 +27,10 @@ HWND CreateOwner(HINSTANCE instance) {
                            nullptr);
 }
 
-RECT FrameOf(HWND window) {
+WindowPlacement::Rect FrameOf(HWND window) {
     RECT frame{};
     GetWindowRect(window, &frame);
-    return frame;
+    return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
 }
 
 }  // namespace
@@ -48,11 +48,10 @@ ProgressWindow::ProgressWindow(HINSTANCE instance, HWND mainWindow)
                               0, 0, 0, Hwnd(), nullptr, instance, nullptr);
     m_bar =
         CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, 0, 0, 0, 0, Hwnd(), nullptr, instance, nullptr);
-    // What a run has not touched yet: its first text and a hidden bar.
-    const Progress start;
-    SendMessageW(m_bar, PBM_SETRANGE32, static_cast<WPARAM>(start.Bar().Min()), start.Bar().Max());
+    const ProgressBarModel range;
+    SendMessageW(m_bar, PBM_SETRANGE32, static_cast<WPARAM>(range.Min()), range.Max());
     LayOut();
-    Draw(start);
+    m_presenter.OnCreate();
 }
 
 ProgressWindow::~ProgressWindow() {
@@ -63,12 +62,12 @@ ProgressWindow::~ProgressWindow() {
 // Places the label and the bar for the window's DPI: at creation, and again when the window
 // moves to a monitor with another scale.
 void ProgressWindow::LayOut() {
-    const ScaledDesign& d = Design();
+    const ScaledDesign& d = Scaled();
     SendMessageW(m_label, WM_SETFONT, reinterpret_cast<WPARAM>(d.Font()), TRUE);
     const SIZE label = LabelSize(m_text);
-    SetWindowPos(m_label, nullptr, d.Scaled(Design::kLabel1Left), d.Scaled(Design::kLabel1Top), label.cx,
+    SetWindowPos(m_label, nullptr, d.Length(Design::kLabel1Left), d.Length(Design::kLabel1Top), label.cx,
                  label.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    const RECT bar = d.Scaled(Design::kProgressBar1);
+    const RECT bar = d.Rect(Design::kProgressBar1);
     SetWindowPos(m_bar, nullptr, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -77,7 +76,7 @@ LRESULT ProgressWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
             // Closing it only hides it; while a run draws here, the run ends first.
-            if (!m_drawing) {
+            if (m_presenter.CloseQuery()) {
                 Hide();
             }
             return 0;
@@ -96,25 +95,49 @@ LRESULT ProgressWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Window::OnMessage(message, wParam, lParam);
 }
 
-void ProgressWindow::ShowAndPaint(const Progress& progress) {
-    Draw(progress);
-    if (!m_placed) {
-        const RECT main = FrameOf(m_mainWindow);
-        const RECT own = FrameOf(Hwnd());
-        const auto place = WindowPlacement::CenteredOver(
-            {main.left, main.top, main.right - main.left, main.bottom - main.top}, own.right - own.left,
-            own.bottom - own.top);
-        SetWindowPos(Hwnd(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        m_placed = true;
-    }
+void ProgressWindow::SetStatusLine(const std::string& line) {
+    std::wstring text = WideText(line);
+    // Sized for the new text first, so that no frame shows it cut or wrapped in the old size.
+    const SIZE size = LabelSize(text);
+    SetWindowPos(m_label, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    m_text = std::move(text);
+    SetWindowTextW(m_label, m_text.c_str());
+}
+
+void ProgressWindow::SetBar(bool visible, int position) {
+    SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    ShowWindow(m_bar, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void ProgressWindow::AnswerWindowSystem() {
+    WindowSystem::Answer();
+}
+
+WindowPlacement::Rect ProgressWindow::Frame() const {
+    return FrameOf(Hwnd());
+}
+
+std::optional<WindowPlacement::Rect> ProgressWindow::MainWindowFrame() const {
+    return FrameOf(m_mainWindow);
+}
+
+void ProgressWindow::MoveTo(WindowPlacement::Point place) {
+    SetWindowPos(Hwnd(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ProgressWindow::ShowInFront() {
     ShowWindow(Hwnd(), IsIconic(Hwnd()) ? SW_RESTORE : SW_SHOW);
     KeepAbove(true);
     SetForegroundWindow(Hwnd());
-    UpdateWindow(Hwnd());
 }
 
 void ProgressWindow::Hide() {
+    const bool wasActive = GetActiveWindow() == Hwnd();
     ShowWindow(Hwnd(), SW_HIDE);
+    if (wasActive && IsWindowVisible(m_mainWindow)) {
+        SetActiveWindow(m_mainWindow);
+    }
 }
 
 void ProgressWindow::KeepAbove(bool above) {
@@ -136,42 +159,11 @@ void ProgressWindow::KeepAbove(bool above) {
     SetWindowPos(Hwnd(), known ? active : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void ProgressWindow::ProgressChanged(const Progress& progress) {
-    Draw(progress);
-}
-
-void ProgressWindow::ProgressSettled(const Progress& progress) {
-    Draw(progress);
-}
-
 // The whole text in the label's font plus four borders each way; the window does not grow.
 SIZE ProgressWindow::LabelSize(const std::wstring& text) const {
-    const WindowDc dc(m_label, Design().Font());
+    const WindowDc dc(m_label, Scaled().Font());
     const SIZE extent = dc.Extent(text.c_str(), static_cast<int>(text.size()));
     return {extent.cx + 4 * GetSystemMetrics(SM_CXBORDER), extent.cy + 4 * GetSystemMetrics(SM_CYBORDER)};
-}
-
-void ProgressWindow::Draw(const Progress& progress) {
-    std::wstring text = WidePath(WindowDesign::StatusLine(progress.StatusText()));
-    if (text != m_text) {
-        // Sized for the new text first, so that no frame shows it cut or wrapped in the old size.
-        const SIZE size = LabelSize(text);
-        SetWindowPos(m_label, nullptr, 0, 0, size.cx, size.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-        m_text = std::move(text);
-        SetWindowTextW(m_label, m_text.c_str());
-    }
-    const ProgressBarModel& bar = progress.Bar();
-    SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(bar.Position()), 0);
-    ShowWindow(m_bar, bar.Visible() ? SW_SHOWNA : SW_HIDE);
-    if (!Visible() || m_drawing) {
-        return;
-    }
-    // The run keeps the message loop waiting: paint now, and answer the window system.
-    m_drawing = true;
-    UpdateWindow(Hwnd());
-    WindowSystem::Answer();
-    m_drawing = false;
 }
 
 }  // namespace brelvo

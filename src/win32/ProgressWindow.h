@@ -4,45 +4,48 @@
 
 #include <string>
 
-#include "Progress.h"
-#include "ProgressListener.h"
+#include "ProgressPresenter.h"
+#include "ProgressView.h"
 #include "Window.h"
 
 namespace brelvo {
 
 // The stay-on-top progress window, Form2, shown during a run: the file and block being
-// converted, and the bar. It draws the progress it is handed at once, while a run keeps the
-// message loop waiting; the presenter's throttle bounds how often. It belongs to a hidden
-// window of the program, so it has no taskbar button and stays up while the main window is
-// minimized.
-class ProgressWindow : public Window, public ProgressListener {
+// converted, and the bar. Its presenter decides what it shows and when; it draws. It belongs to
+// a hidden window of the program, so it has no taskbar button and stays up while the main window
+// is minimized.
+class ProgressWindow : public Window, private ProgressView {
 public:
     ProgressWindow(HINSTANCE instance, HWND mainWindow);
     ~ProgressWindow() override;
 
-    // Shows the window normal and in front, and returns once it is fully drawn. The first
-    // showing centres it over the main window; later ones keep where the user left it.
-    void ShowAndPaint(const Progress& progress);
-    void Hide();
-
-    void ProgressChanged(const Progress& progress) override;
-    void ProgressSettled(const Progress& progress) override;
+    ProgressPresenter& Presenter() { return m_presenter; }
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void LayOut() override;
-    void Draw(const Progress& progress);
     // Above every window while the program is active, among the others while another is.
     void KeepAbove(bool above);
     SIZE LabelSize(const std::wstring& text) const;
+
+    // ProgressView
+    void SetStatusLine(const std::string& line) override;
+    void SetBar(bool visible, int position) override;
+    bool IsShown() const override { return Visible(); }
+    void Paint() override { UpdateWindow(Hwnd()); }
+    void AnswerWindowSystem() override;
+    WindowPlacement::Rect Frame() const override;
+    std::optional<WindowPlacement::Rect> MainWindowFrame() const override;
+    void MoveTo(WindowPlacement::Point place) override;
+    void ShowInFront() override;
+    void Hide() override;
 
     HWND m_mainWindow;
     HWND m_owner = nullptr;
     HWND m_label = nullptr;
     HWND m_bar = nullptr;
     std::wstring m_text;
-    bool m_placed = false;
-    bool m_drawing = false;
+    ProgressPresenter m_presenter{*this};
 };
 
 }  // namespace brelvo

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "DesignScale.h"
 #include "WindowDesign.h"
 
 namespace brelvo {
@@ -17,17 +18,24 @@ public:
     ScaledDesign& operator=(const ScaledDesign&) = delete;
 
     HFONT Font() const { return m_font; }
-    int Scaled(int designPixels) const;
-    RECT Scaled(const WindowDesign::Rect& rect) const;
+    UINT Dpi() const { return m_dpi; }
+    int Length(int designPixels) const { return m_scale.Length(designPixels); }
+    RECT Rect(const WindowDesign::Rect& design) const { return ToRect(m_scale.Rect(design)); }
     // A rectangle inside another, placed relative to the outer one's inside.
-    RECT Scaled(const WindowDesign::Rect& outer, const WindowDesign::Rect& inner) const;
+    RECT Rect(const WindowDesign::Rect& outer, const WindowDesign::Rect& inner) const {
+        return ToRect(m_scale.Rect(outer, inner));
+    }
     // The outer size of a window whose client area has the design's size.
     SIZE OuterSize(HWND window, int clientWidth, int clientHeight) const;
 
 private:
-    HFONT m_font = nullptr;
-    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
-    double m_scale = 1.0;
+    static RECT ToRect(const WindowDesign::Rect& rect) {
+        return {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
+    }
+
+    UINT m_dpi;
+    HFONT m_font;
+    DesignScale m_scale;
 };
 
 }  // namespace brelvo

@@ -4,7 +4,7 @@
 
 #include "ErrorBox.h"
 #include "FailureText.h"
-#include "WidePath.h"
+#include "WideText.h"
 
 namespace brelvo {
 
@@ -30,10 +30,10 @@ void Window::Create(HINSTANCE instance, const wchar_t* className, const std::str
                     DWORD extendedStyle, HWND owner, int clientWidth, int clientHeight) {
     m_clientWidth = clientWidth;
     m_clientHeight = clientHeight;
-    CreateWindowExW(extendedStyle, className, WidePath(title).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 0,
+    CreateWindowExW(extendedStyle, className, WideText(title).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 0,
                     0, owner, nullptr, instance, this);
-    m_design = std::make_unique<ScaledDesign>(GetDpiForWindow(m_window), m_designTextHeight);
-    const SIZE outer = m_design->OuterSize(m_window, m_clientWidth, m_clientHeight);
+    m_scaled = std::make_unique<ScaledDesign>(GetDpiForWindow(m_window), m_designTextHeight);
+    const SIZE outer = m_scaled->OuterSize(m_window, m_clientWidth, m_clientHeight);
     SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -73,7 +73,7 @@ void Window::ShowFailure(const std::string& text) {
 }
 
 void Window::OnDpiChanged(UINT dpi, const RECT& proposed) {
-    m_design = std::make_unique<ScaledDesign>(dpi, m_designTextHeight);
+    m_scaled = std::make_unique<ScaledDesign>(dpi, m_designTextHeight);
     LayOut();
     SetWindowPos(m_window, nullptr, proposed.left, proposed.top, proposed.right - proposed.left,
                  proposed.bottom - proposed.top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -31,7 +31,7 @@ protected:
     // Creates the window, sized so that its client area has the design's size at its DPI.
     void Create(HINSTANCE instance, const wchar_t* className, const std::string& title, DWORD style,
                 DWORD extendedStyle, HWND owner, int clientWidth, int clientHeight);
-    const ScaledDesign& Design() const { return *m_design; }
+    const ScaledDesign& Scaled() const { return *m_scaled; }
 
     // One message; what a window does not handle goes to Window::OnMessage.
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -48,7 +48,7 @@ private:
     int m_designTextHeight;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
-    std::unique_ptr<ScaledDesign> m_design;
+    std::unique_ptr<ScaledDesign> m_scaled;
 };
 
 }  // namespace brelvo

@@ -11,6 +11,8 @@
 #include "ProgressWindow.h"
 #include "StartArguments.h"
 #include "WidePath.h"
+#include "WideText.h"
+#include "WindowDesign.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ std::vector<std::string> Arguments() {
 // What --help and --version say, or a wrong option: where the program's output was sent, else
 // in the console it was started from, else (from Explorer or a shortcut) in a box.
 int Tell(const std::string& text, bool failure) {
-    const std::wstring wide = brelvo::WidePath(text);
+    const std::wstring wide = brelvo::WideText(text);
     HANDLE output = GetStdHandle(failure ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     const bool redirected = output != nullptr && output != INVALID_HANDLE_VALUE;
     bool attached = false;
@@ -49,7 +51,8 @@ int Tell(const std::string& text, bool failure) {
         WriteFile(output, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
     } else {
         const auto icon = static_cast<UINT>(failure ? MB_ICONSTOP : MB_ICONINFORMATION);
-        MessageBoxW(nullptr, wide.c_str(), L"Brelvo", MB_OK | icon);
+        MessageBoxW(nullptr, wide.c_str(), brelvo::WideText(brelvo::WindowDesign::kApplicationTitle).c_str(),
+                    MB_OK | icon);
     }
     if (attached) {
         CloseHandle(output);

@@ -69,7 +69,7 @@ TEST(ProgressTest, BarStepsPerLineAndStartsOverInLongBlocks) {
 TEST(ProgressTest, FileWithoutBlocksLeavesProgressUntouched) {
     Progress progress;
     Rewrite("\x1a", "f", progress);
-    EXPECT_EQ(progress.StatusText(), "Labl1");
+    EXPECT_EQ(progress.StatusText(), "");
     EXPECT_FALSE(progress.Bar().Visible());
 }
 

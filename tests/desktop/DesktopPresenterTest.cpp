@@ -5,6 +5,7 @@
 #include <new>
 
 #include "DesktopPresenter.h"
+#include "ProgressPresenter.h"
 #include "TempFolder.h"
 
 namespace brelvo {
@@ -20,10 +21,10 @@ bool Converted(const std::string& path) {
     return ReadBytes(path).find("celllookedge") != std::string::npos;
 }
 
-// Windows as the presenter sees them: controls that hold their values and raise nothing, and
+// Windows as the presenters see them: controls that hold their values and raise nothing, and
 // a log of what was asked of the windows. The dialog and the error box can act while they are
 // open, as a user would (the one moment of a run when the window system is heard).
-struct FakeView : DesktopView, ProgressListener {
+struct FakeView : DesktopView, ProgressView {
     int preset = 3;
     bool checkBox1 = false;
     bool checkBox2 = false;
@@ -33,7 +34,9 @@ struct FakeView : DesktopView, ProgressListener {
     std::optional<std::vector<std::string>> chosen;
     std::function<void()> whileDialogOpen;
     std::function<void()> whileBoxOpen;
-    const Progress* progress = nullptr;
+    std::string statusLine;
+    bool progressShown = false;
+    std::vector<Owner> owners;
 
     int SelectedPreset() const override { return preset; }
     bool CheckBox1Checked() const override { return checkBox1; }
@@ -42,33 +45,51 @@ struct FakeView : DesktopView, ProgressListener {
     std::string EditText() const override { return text; }
     void SetTrackBarPosition(int value) override { position = value; }
     void SetEditText(const std::string& value) override { text = value; }
-    void ShowProgressWindow() override { log.push_back("show progress"); }
-    void HideProgressWindow() override { log.push_back("hide progress"); }
     void HideMainWindow() override { log.push_back("hide main"); }
     void ShowMainWindow() override { log.push_back("show main"); }
     void CloseMainWindow() override { log.push_back("close"); }
-    std::optional<std::vector<std::string>> ChooseFiles() override {
+    std::optional<std::vector<std::string>> ChooseFiles(Owner owner) override {
         log.push_back("dialog");
+        owners.push_back(owner);
         if (whileDialogOpen) {
             std::exchange(whileDialogOpen, nullptr)();
         }
         return chosen;
     }
-    void ShowFailure(const std::string& message) override {
-        log.push_back("box: " + message + " / " + progress->StatusText());
+    void ShowFailure(const std::string& message, Owner owner) override {
+        log.push_back("box: " + message + " / " + statusLine);
+        owners.push_back(owner);
         if (whileBoxOpen) {
             std::exchange(whileBoxOpen, nullptr)();
         }
     }
-    void ProgressChanged(const Progress&) override {}
-    void ProgressSettled(const Progress&) override {}
+
+    // The progress window.
+    void SetStatusLine(const std::string& line) override { statusLine = line; }
+    void SetBar(bool, int) override {}
+    bool IsShown() const override { return progressShown; }
+    void Paint() override {}
+    void AnswerWindowSystem() override {}
+    WindowPlacement::Rect Frame() const override { return {}; }
+    std::optional<WindowPlacement::Rect> MainWindowFrame() const override { return std::nullopt; }
+    void MoveTo(WindowPlacement::Point) override {}
+    void ShowInFront() override {
+        log.push_back("show progress");
+        progressShown = true;
+    }
+    void Hide() override {
+        log.push_back("hide progress");
+        progressShown = false;
+    }
 };
 
 struct Rig {
     FakeView view;
     DesktopPresenter presenter{view};
+    ProgressPresenter form2{view};
     Rig() {
-        view.progress = &presenter.progress();
+        form2.OnCreate();
+        presenter.SetProgressWindow(form2);
         presenter.OnCreate();
     }
     // The user types a new text into the box.
@@ -163,7 +184,7 @@ TEST(DesktopPresenterTest, FailureInTheSecondFileIsShownBeforeTheEndSteps) {
     EXPECT_EQ(ReadBytes(folder / "c.atr"), kBlock);
     EXPECT_EQ(rig.view.log,
               (std::vector<std::string>{"show progress", "dialog",
-                                        "box: ファイルが見つかりません. / " + (folder / "a.atr") + " : 1\r\n",
+                                        "box: ファイルが見つかりません. / " + (folder / "a.atr") + " : 1",
                                         "hide progress"}));
 }
 
@@ -261,6 +282,70 @@ TEST(DesktopPresenterTest, CloseDuringARunWaitsForItsEnd) {
     EXPECT_TRUE(rig.presenter.CloseQuery());
 }
 
+// An end step that fails (here hiding the progress window, once) is shown, and the steps after
+// it are taken all the same: the drop made during the run is converted, the close asked for
+// during it happens, and the user sees the failure before the program closes.
+TEST(DesktopPresenterTest, EndStepsAreTakenWhateverFailsBeforeThem) {
+    struct FailingHide : FakeView {
+        bool failed = false;
+        void Hide() override {
+            FakeView::Hide();
+            if (!std::exchange(failed, true)) {
+                throw std::bad_alloc();
+            }
+        }
+    };
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close asked for" : "drop made");
+        test::TempFolder folder;
+        WriteBytes(folder / "a.atr", kBlock);
+        WriteBytes(folder / "b.atr", kBlock);
+        FailingHide view;
+        DesktopPresenter presenter(view);
+        ProgressPresenter form2(view);
+        presenter.SetProgressWindow(form2);
+        presenter.OnCreate();
+        view.checkBox2 = true;
+        presenter.CheckBox2Click();
+        view.chosen = std::vector<std::string>{folder / "a.atr"};
+        view.whileDialogOpen = [&] {
+            if (close) {
+                presenter.CloseQuery();
+            } else {
+                form2.FilesDropped({folder / "b.atr"});
+            }
+        };
+        presenter.Button1Click();
+        EXPECT_TRUE(Converted(folder / "a.atr"));
+        EXPECT_EQ(Converted(folder / "b.atr"), !close);
+        const std::string box =
+            "box: メモリが不足しています. / " + (folder / (close ? "a.atr" : "b.atr")) + " : 1";
+        const std::vector<std::string> expected =
+            close
+                ? std::vector<std::string>{"show progress", "dialog", "hide progress", box, "close"}
+                : std::vector<std::string>{"show progress", "dialog",        "hide progress", "show progress",
+                                           "hide main",     "hide progress", "show main",     box};
+        EXPECT_EQ(view.log, expected);
+        EXPECT_FALSE(presenter.Running());
+    }
+}
+
+// Dialogs and boxes stand above the progress window while it is shown, else above the main
+// window (the user may have closed the progress window when a failure comes).
+TEST(DesktopPresenterTest, DialogsAndBoxesBelongToTheWindowOnTop) {
+    InFolder folder;
+    Rig rig;
+    rig.view.checkBox2 = true;
+    rig.presenter.CheckBox2Click();
+    rig.view.chosen = std::vector<std::string>{folder / "gone.atr"};
+    rig.view.whileDialogOpen = [&] { rig.view.Hide(); };
+    rig.presenter.Button1Click();
+    rig.Type("x");
+    using Owner = DesktopView::Owner;
+    EXPECT_EQ(rig.view.owners,
+              (std::vector<Owner>{Owner::ProgressWindow, Owner::MainWindow, Owner::MainWindow}));
+}
+
 TEST(DesktopPresenterTest, PresetClicksRebuildTheOptionTextOnlyOnAChange) {
     Rig rig;
     rig.presenter.RadioGroup1Click();  // the item that was already selected
@@ -324,7 +409,9 @@ TEST(DesktopPresenterTest, FailureInsideANestedHandlerIsShownOnceByTheOutermost)
         void SetEditText(const std::string&) override { throw std::bad_alloc(); }
     } view;
     DesktopPresenter presenter(view);
-    view.progress = &presenter.progress();
+    ProgressPresenter form2(view);
+    form2.OnCreate();
+    presenter.SetProgressWindow(form2);
     presenter.OnCreate();
     view.position = 7;
     EXPECT_NO_THROW(presenter.TrackBar1Change());
@@ -334,7 +421,6 @@ TEST(DesktopPresenterTest, FailureInsideANestedHandlerIsShownOnceByTheOutermost)
         int SelectedPreset() const override { throw 42; }
     } odd;
     DesktopPresenter other(odd);
-    odd.progress = &other.progress();
     EXPECT_NO_THROW(other.RadioGroup1Click());
     ASSERT_EQ(odd.log.size(), 1u);
 }

@@ -39,8 +39,8 @@ private slots:
         main.setGeometry(300, 200, 200, 180);
         main.show();
         ProgressWindow form2(&main);
-        progress.SetListener(&form2);
-        form2.ShowAndPaint(progress);
+        progress.SetListener(&form2.presenter());
+        form2.presenter().Show(progress);
         QVERIFY(form2.isVisible());
         const QPoint first = form2.pos();
         const QRect frame = main.frameGeometry();
@@ -50,11 +50,11 @@ private slots:
         QCOMPARE(first, QPoint(centred.x, centred.y));
         form2.hide();
         main.move(10, 10);
-        form2.ShowAndPaint(progress);
+        form2.presenter().Show(progress);
         QCOMPARE(form2.pos(), first);
         form2.move(5, 6);
         form2.hide();
-        form2.ShowAndPaint(progress);
+        form2.presenter().Show(progress);
         QCOMPARE(form2.pos(), QPoint(5, 6));
     }
 
@@ -62,8 +62,8 @@ private slots:
         Progress progress;
         QWidget main;
         ProgressWindow form2(&main);
-        progress.SetListener(&form2);
-        form2.ShowAndPaint(progress);
+        progress.SetListener(&form2.presenter());
+        form2.presenter().Show(progress);
         progress.SetStatusText("dir/a&b.atr : 12\r\n");
         progress.SetStep(10);
         progress.SetPosition(0);
@@ -88,12 +88,12 @@ private slots:
         QWidget main;
         main.show();
         ProgressWindow form2(&main);
-        form2.ShowAndPaint(progress);
+        form2.presenter().Show(progress);
         QVERIFY(form2.close());
         QVERIFY(!form2.isVisible());
         QVERIFY(!form2.testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(!form2.testAttribute(Qt::WA_QuitOnClose));
-        form2.ShowAndPaint(progress);
+        form2.presenter().Show(progress);
         QVERIFY(form2.isVisible());
     }
 
@@ -101,7 +101,7 @@ private slots:
         Progress progress;
         ProgressWindow form2(nullptr);
         const QPoint place = form2.label()->pos();
-        progress.SetListener(&form2);
+        progress.SetListener(&form2.presenter());
         progress.SetStatusText("a : 1\r\n");
         progress.Settle();
         QCOMPARE(form2.label()->pos(), place);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "MainWindow.h"
-#include "WidePath.h"
+#include "WideText.h"
 #include "WindowDc.h"
 #include "WindowDesign.h"
 
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, RunStaysTheDefaultButton) {
 // runs the timer.
 std::wstring g_aboutText;
 void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND box = FindWindowW(L"#32770", WidePath(WindowDesign::Main::kAboutCaption).c_str());
+    const HWND box = FindWindowW(L"#32770", WideText(WindowDesign::Main::kAboutCaption).c_str());
     if (box == nullptr) {
         return;
     }
@@ -106,13 +106,13 @@ TEST_F(MainWindowTest, SystemMenuShowsTheVersion) {
     const int last = GetMenuItemCount(menu) - 1;
     wchar_t item[64] = {};
     GetMenuStringW(menu, static_cast<UINT>(last), item, 64, MF_BYPOSITION);
-    EXPECT_EQ(Utf8Path(item), WindowDesign::Main::kAboutCaption);
+    EXPECT_EQ(Utf8Text(item), WindowDesign::Main::kAboutCaption);
 
     g_aboutText.clear();
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseAboutBox);
     SendMessageW(form1.Hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, last), 0);
     KillTimer(nullptr, timer);
-    const std::string text = Utf8Path(g_aboutText);
+    const std::string text = Utf8Text(g_aboutText);
     EXPECT_NE(text.find("Brelvo 0."), std::string::npos) << text;
     EXPECT_NE(text.find("MIT"), std::string::npos) << text;
 }
