@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Windows packages as a user gets them: the portable zip holds the two programs, the README
+# The Windows packages as a user gets them: the portable zip holds the two programs, the readmes
 # and the licence; the installer installs silently for the current user without administrator
-# rights (under Wine), with a Start-menu entry and an uninstaller, the installed brelvo.exe
-# starts, and the uninstaller removes it all again. Usage: packages.sh BUILD_MINGW_FOLDER
+# rights (under Wine), with a Start-menu entry, "Send to", "Open with" for .atr files (not their
+# default) and an uninstaller, the installed brelvo.exe starts; a second install keeps the
+# user's converted temp\_temp.atr, and the uninstaller leaves it (and the user's backup) while
+# it removes everything else it installed. Usage: packages.sh BUILD_MINGW_FOLDER
 set -u
 helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 source "$helpers"
@@ -22,7 +24,7 @@ zip=$(ls "$work"/packages/*.zip)
 installer=$(ls "$work"/packages/*.exe)
 contents=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 check "the zip holds the two programs, the licence and readmes, the sample ($contents)" \
-    test "$contents" = "LICENSE.txt README-ja.txt README.md brelvo-convert.exe brelvo.exe temp/ temp/_temp.atr "
+    test "$contents" = "LICENSE.txt README-ja.txt README.txt brelvo-convert.exe brelvo.exe temp/ temp/_temp.atr "
 echo "sizes: brelvo.exe $(stat -c %s "$build/src/win32/brelvo.exe") bytes unstripped;" \
     "zip $(stat -c %s "$zip") bytes; installer $(stat -c %s "$installer") bytes"
 
@@ -32,12 +34,29 @@ new_wine_prefix
 profile=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v Public | head -n 1)
 installed="$profile/AppData/Local/Programs/Brelvo"
 check "the installer installs for the current user" test -f "$installed/brelvo.exe" -a -f "$installed/brelvo-convert.exe"
-check "with the licence and readmes" test -f "$installed/LICENSE.txt" -a -f "$installed/README-ja.txt" -a -f "$installed/README.md"
+check "with the licence and readmes" test -f "$installed/LICENSE.txt" -a -f "$installed/README-ja.txt" -a -f "$installed/README.txt"
 ends_lines_in_cr_lf() { ! grep -q -v $'\r$' "$1"; }
-check "the licence and the Japanese readme end their lines in CR LF" \
-    eval 'ends_lines_in_cr_lf "$installed/LICENSE.txt" && ends_lines_in_cr_lf "$installed/README-ja.txt"'
+check "the licence and the readmes end their lines in CR LF" eval 'ends_lines_in_cr_lf "$installed/LICENSE.txt" &&
+    ends_lines_in_cr_lf "$installed/README-ja.txt" && ends_lines_in_cr_lf "$installed/README.txt"'
+check "the readmes start with a byte-order mark, for Notepad" eval \
+    '[ "$(head -c 3 "$installed/README-ja.txt" | od -An -tx1 | tr -d " ")" = efbbbf ] &&
+     [ "$(head -c 3 "$installed/README.txt" | od -An -tx1 | tr -d " ")" = efbbbf ]'
 check "with the sample as temp\\_temp.atr" cmp -s "$installed/temp/_temp.atr" "$sample"
 check "a Start-menu entry" test -f "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brelvo.lnk"
+sendto="$profile/AppData/Roaming/Microsoft/Windows/SendTo/Brelvo.lnk"
+check "a Send to entry" test -f "$sendto"
+# What reg says of a key, and whether it is there.
+registry() {
+    local out
+    out=$("$wine" reg query "$@" 2> /dev/null) || return 1
+    printf '%s\n' "${out//$'\r'/}"
+}
+check "Open with offers brelvo.exe for .atr files" eval \
+    'registry "HKCU\\Software\\Classes\\Applications\\brelvo.exe\\shell\\open\\command" | grep -qF "brelvo.exe\" \"%1\"" &&
+     registry "HKCU\\Software\\Classes\\.atr\\OpenWithList\\brelvo.exe" > /dev/null'
+# The type's default program is the key's default value, which stays unset ("(value not set)").
+check "without making it their default" eval \
+    '! registry "HKCU\\Software\\Classes\\.atr" /ve | grep -q "REG_SZ *[^ (]"'
 # Asked again for a while: on a busy machine one query right after the install once found
 # nothing, for a reason not yet known; what reg says is shown if the entry never appears.
 uninstaller_listed() {
@@ -66,8 +85,37 @@ if [ -n "$window" ]; then
     xdotool windowactivate --sync "$window" key alt+F4
 fi
 check "Alt+F4 ends it" has_ended "$brelvo_pid"
-"$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
-# The uninstaller copies itself away and goes on from there.
+converted=$(cat "$installed/temp/_temp.atr")
+# An update over the user's work: their converted working file stays as it is.
+"$wine" "$installer" /S > /dev/null 2>&1
+check "a second install keeps the user's temp\\_temp.atr" test "$(cat "$installed/temp/_temp.atr")" = "$converted"
+check "and installs the programs again" test -f "$installed/brelvo.exe"
+
+# The uninstaller takes what it installed and the user did not change; a changed working file
+# and a backup the user made stay.
+printf 'earlier\r\n' > "$installed/temp/_temp.BAK"
+uninstall() {
+    "$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
+    # The uninstaller copies itself away and goes on from there.
+    eventually test ! -e "$installed/Uninstall.exe"
+}
+uninstall
+left=$(cd "$installed" 2> /dev/null && find . -type f | sort | tr '\n' ' ')
+check "the uninstaller leaves the user's converted temp\\_temp.atr and backup, nothing else ($left)" \
+    test "$left" = "./temp/_temp.BAK ./temp/_temp.atr "
+check "the converted working file as it was" test "$(cat "$installed/temp/_temp.atr")" = "$converted"
+check "it removes the Start-menu and Send to entries" \
+    eval '[ ! -e "$sendto" ] && [ ! -e "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brelvo.lnk" ]'
+check "it removes the Open with entries and the .atr key it made" eval \
+    '! registry "HKCU\\Software\\Classes\\Applications\\brelvo.exe" > /dev/null &&
+     ! registry "HKCU\\Software\\Classes\\.atr" > /dev/null'
+check "and the uninstaller's entry" eval '! uninstaller_listed'
+
+# Without the user's files, installed and removed again: nothing of it stays, the folder neither.
+rm "$installed/temp/_temp.atr" "$installed/temp/_temp.BAK"
+"$wine" "$installer" /S > /dev/null 2>&1
+check "a new install puts the sample where there is none" cmp -s "$installed/temp/_temp.atr" "$sample"
+uninstall
 eventually test ! -e "$installed"
 check "the uninstaller removes everything it installed, the folder too ($(find "$installed" 2> /dev/null))" \
     test ! -e "$installed"
