@@ -9,6 +9,9 @@ done
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null || exit 1
+manifest=$(mktemp)
+trap 'rm -rf "$prefix" "$manifest"' EXIT
+cp "$build/install_manifest.txt" "$manifest"
 failed=0
 for file in bin/brelvo bin/brelvo-convert \
             share/applications/org.brelvo.Brelvo.desktop share/metainfo/org.brelvo.Brelvo.metainfo.xml \
@@ -25,9 +28,12 @@ grep -qx 'Exec=brelvo --user-folder %F' "$prefix/share/applications/org.brelvo.B
     { echo "FAIL Exec line"; failed=1; }
 # The attribute files' type, known to the shared MIME database, as a kind of text.
 if command -v update-mime-database > /dev/null; then
-    update-mime-database "$prefix/share/mime" > /dev/null 2>&1
-    grep -q '^text/x-atr:\*\.atr$' "$prefix/share/mime/globs" || { echo "FAIL no MIME type for *.atr"; failed=1; }
-    grep -q '^text/x-atr text/plain$' "$prefix/share/mime/subclasses" || { echo "FAIL *.atr is not text"; failed=1; }
+    # On a copy: the database's caches are not the install's.
+    cp -r "$prefix/share/mime" "$manifest.mime"
+    update-mime-database "$manifest.mime" > /dev/null 2>&1
+    grep -q '^text/x-atr:\*\.atr$' "$manifest.mime/globs" || { echo "FAIL no MIME type for *.atr"; failed=1; }
+    grep -q '^text/x-atr text/plain$' "$manifest.mime/subclasses" || { echo "FAIL *.atr is not text"; failed=1; }
+    rm -rf "$manifest.mime"
 fi
 appstreamcli validate --no-net "$prefix/share/metainfo/org.brelvo.Brelvo.metainfo.xml" || { echo "FAIL appstreamcli"; failed=1; }
 
@@ -39,5 +45,21 @@ if [ "$help_options" != "$man_options" ]; then
     diff <(echo "$help_options") <(echo "$man_options")
     failed=1
 fi
-[ $failed -eq 0 ] && echo "ok   installed files present, validators pass, manual page matches --help"
+# One release date everywhere a user may read it: the manual pages, the metadata, the changelog.
+dates=$( (gzip -dc "$prefix"/share/man/man1/*.1.gz | sed -n 's/^\.TH [^ ]* [0-9] "\([0-9-]*\)".*/\1/p'
+          sed -n 's/.*<release .*date="\([0-9-]*\)".*/\1/p' "$prefix/share/metainfo/org.brelvo.Brelvo.metainfo.xml"
+          date -u -d "$(gzip -dc "$prefix/share/doc/brelvo/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)" +%F) |
+        sort -u)
+[ "$(wc -l <<< "$dates")" -eq 1 ] || { echo "FAIL the release dates differ:" $dates; failed=1; }
+
+# Removed by its manifest as the README says: nothing is left but a file the user changed, and
+# the folders holding it.
+echo "# mine" >> "$prefix/share/applications/org.brelvo.Brelvo.desktop"
+"$(dirname "$0")/../../scripts/uninstall.sh" "$build" "$manifest" > "$prefix.out"
+left=$(cd "$prefix" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./share ./share/applications ./share/applications/org.brelvo.Brelvo.desktop " ] &&
+    grep -q 'org.brelvo.Brelvo.desktop' "$prefix.out" ||
+    { echo "FAIL removing by the manifest left: $left"; cat "$prefix.out"; failed=1; }
+rm -f "$prefix.out"
+[ $failed -eq 0 ] && echo "ok   installed files present, validators pass, manual page matches --help, removed again"
 exit $failed
