@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
         sync();
         const auto start = std::chrono::steady_clock::now();
-        form1.presenter().WMDropFiles({work});
+        form1.Presenter().WMDropFiles({work});
         best[1] = std::min(best[1], Seconds(start));
     }
     std::filesystem::remove(work);

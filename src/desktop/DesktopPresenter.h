@@ -30,8 +30,8 @@ class DesktopPresenter : private TrackBarControl, private EditControl {
 public:
     explicit DesktopPresenter(DesktopView& view) : m_view(view) {}
 
-    Settings& settings() { return m_settings; }
-    Progress& progress() { return m_progress; }
+    Settings& ConversionSettings() { return m_settings; }
+    Progress& RunProgress() { return m_progress; }
     bool Running() const { return m_running; }
 
     // The progress window, Form2, created after the main window. Files dropped on it are taken

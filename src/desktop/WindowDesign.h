@@ -51,7 +51,7 @@ struct WindowDesign {
         static constexpr Rect kRadioGroup1{23, 36, 153, 41};
         static constexpr const char* kRadioGroup1Caption = "セルアニメ調";
         // One item for each shading-band preset, in columns of equal width.
-        static constexpr std::size_t kPresetCount = ShaderPresets.size();
+        static constexpr std::size_t kPresetCount = kShaderPresets.size();
         static constexpr std::array<const char*, kPresetCount> kRadioItems = {"1", "2", "3", "4"};
         static constexpr int kStartPreset = 3;
         static constexpr Rect kGroupBox1{22, 80, 154, 52};

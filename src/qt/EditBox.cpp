@@ -11,8 +11,8 @@ EditBox::EditBox(QWidget* parent) : QLineEdit(QString::fromUtf8(WindowDesign::Ma
     setAcceptDrops(false);
     // textEdited, unlike textChanged, is never emitted for a text set by the program.
     connect(this, &QLineEdit::textEdited, this, [this] {
-        if (onChange) {
-            onChange();
+        if (m_onChange) {
+            m_onChange();
         }
     });
 }

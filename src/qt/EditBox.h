@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <functional>
+#include <utility>
 
 namespace brelvo {
 
@@ -14,7 +15,10 @@ public:
     explicit EditBox(QWidget* parent);
 
     // The change event, OnChange.
-    std::function<void()> onChange;
+    void SetOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+private:
+    std::function<void()> m_onChange;
 };
 
 }  // namespace brelvo

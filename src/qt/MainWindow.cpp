@@ -184,9 +184,9 @@ void MainWindow::WireEvents() {
     connect(m_button1, &QPushButton::clicked, this, [this] { m_presenter.Button1Click(); });
     connect(m_checkBox1, &QCheckBox::clicked, this, [this] { m_presenter.CheckBox1Click(); });
     connect(m_checkBox2, &QCheckBox::clicked, this, [this] { m_presenter.CheckBox2Click(); });
-    m_radioGroup1->onClick = [this] { m_presenter.RadioGroup1Click(); };
-    m_trackBar1->onChange = [this] { m_presenter.TrackBar1Change(); };
-    m_edit1->onChange = [this] { m_presenter.Edit1Change(); };
+    m_radioGroup1->SetOnClick([this] { m_presenter.RadioGroup1Click(); });
+    m_trackBar1->SetOnChange([this] { m_presenter.TrackBar1Change(); });
+    m_edit1->SetOnChange([this] { m_presenter.Edit1Change(); });
 }
 
 void MainWindow::CenterOnScreen() {
@@ -204,7 +204,7 @@ void MainWindow::CenterOnScreen() {
 
 void MainWindow::SetProgressWindow(ProgressWindow* form2) {
     m_form2 = form2;
-    m_presenter.SetProgressWindow(form2->presenter());
+    m_presenter.SetProgressWindow(form2->Presenter());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

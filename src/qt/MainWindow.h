@@ -31,7 +31,7 @@ public:
 
     // The progress window, Form2, created after this one.
     void SetProgressWindow(ProgressWindow* form2);
-    DesktopPresenter& presenter() { return m_presenter; }
+    DesktopPresenter& Presenter() { return m_presenter; }
     // Replaces the open dialog, for tests.
     void SetOpenDialog(std::unique_ptr<OpenDialog> dialog) { m_openDialog = std::move(dialog); }
 

@@ -10,7 +10,7 @@ namespace brelvo {
 
 using Design = WindowDesign::OpenDialog;
 
-OpenDialog::OpenDialog() : FileName(QString::fromUtf8(Design::kStartFileName)) {}
+OpenDialog::OpenDialog() : m_fileName(QString::fromUtf8(Design::kStartFileName)) {}
 
 QString OpenDialog::Filter() {
     return QString::fromUtf8(Design::kFilterName) + QStringLiteral(" (") +
@@ -27,7 +27,7 @@ void OpenDialog::Configure(QFileDialog& dialog) const {
     dialog.setNameFilter(Filter());
     dialog.setDefaultSuffix(QString::fromUtf8(Design::kDefaultSuffix));
     dialog.setSizeGripEnabled(true);
-    dialog.selectFile(FileName);
+    dialog.selectFile(m_fileName);
 }
 
 std::optional<std::vector<std::string>> OpenDialog::Choose(QWidget* parent) {
@@ -38,7 +38,7 @@ std::optional<std::vector<std::string>> OpenDialog::Choose(QWidget* parent) {
         return std::nullopt;
     }
     const QStringList chosen = dialog.selectedFiles();
-    FileName = chosen.front();
+    m_fileName = chosen.front();
     std::vector<std::string> files;
     for (const QString& file : chosen) {
         files.push_back(QFile::encodeName(file).toStdString());

@@ -22,7 +22,7 @@ public:
     virtual std::optional<std::vector<std::string>> Choose(QWidget* parent);
 
     // Sets up a file dialog as this one opens: title, filter, default suffix, several
-    // existing files, starting from FileName.
+    // existing files, starting from FileName().
     void Configure(QFileDialog& dialog) const;
 
     // The filter as Qt reads it: the pattern from the last parentheses, the text before them
@@ -30,7 +30,11 @@ public:
     static QString Filter();
 
     // Where the next opening starts.
-    QString FileName;
+    const QString& FileName() const { return m_fileName; }
+    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+
+private:
+    QString m_fileName;
 };
 
 }  // namespace brelvo

@@ -20,9 +20,9 @@ class ProgressWindow : public QWidget, private ProgressView {
 public:
     explicit ProgressWindow(QWidget* mainWindow);
 
-    ProgressPresenter& presenter() { return m_presenter; }
-    QLabel* label() const { return m_label; }
-    QProgressBar* progressBar() const { return m_bar; }
+    ProgressPresenter& Presenter() { return m_presenter; }
+    QLabel* Label1() const { return m_label; }
+    QProgressBar* ProgressBar1() const { return m_bar; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

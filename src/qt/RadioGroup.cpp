@@ -24,8 +24,8 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int sel
             return;  // the item losing the selection; the new one follows
         }
         LetTabReachOnlyTheSelectedItem();
-        if (onClick) {
-            onClick();
+        if (m_onClick) {
+            m_onClick();
         }
     });
 }

@@ -40,8 +40,8 @@ TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
 }
 
 void TrackBar::RaiseChange() {
-    if (onChange) {
-        onChange();
+    if (m_onChange) {
+        m_onChange();
     }
 }
 

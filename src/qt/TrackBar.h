@@ -2,6 +2,7 @@
 
 #include <QSlider>
 #include <functional>
+#include <utility>
 
 namespace brelvo {
 
@@ -16,7 +17,7 @@ public:
     explicit TrackBar(QWidget* parent);
 
     // The change event, OnChange.
-    std::function<void()> onChange;
+    void SetOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,6 +33,7 @@ private:
     void Notifying(Handle handle);
     void RaiseChange();
 
+    std::function<void()> m_onChange;
     bool m_actionTriggered = false;
     bool m_pressed = false;
 };

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     // As "Open with" and the menu entry hand them over: converted as a drop on the window once
     // the event loop runs and the window is there.
     QTimer::singleShot(0, &form1, [&form1, files = std::move(files)]() mutable {
-        form1.presenter().OpenAtStart(std::move(files));
+        form1.Presenter().OpenAtStart(std::move(files));
     });
     return QApplication::exec();
 }

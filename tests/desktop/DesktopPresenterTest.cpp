@@ -115,8 +115,8 @@ private:
 
 TEST(DesktopPresenterTest, StartsWithTheDefaultsAndRaisesNothing) {
     Rig rig;
-    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.003);
-    EXPECT_TRUE(rig.presenter.settings().EdgeOptions.empty());
+    EXPECT_EQ(rig.presenter.ConversionSettings().OutlineRate, 0.003);
+    EXPECT_TRUE(rig.presenter.ConversionSettings().EdgeOptions.empty());
     EXPECT_TRUE(rig.view.log.empty());
 }
 
@@ -128,7 +128,7 @@ TEST(DesktopPresenterTest, RunConvertsTheWorkingFile) {
     rig.presenter.Button1Click();
     EXPECT_TRUE(Converted(folder / "temp/_temp.atr"));
     EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "hide progress"}));
-    EXPECT_NE(rig.presenter.settings().EdgeOptions.find("rate 0.003 shader 3 ( 0.000 0.000"),
+    EXPECT_NE(rig.presenter.ConversionSettings().EdgeOptions.find("rate 0.003 shader 3 ( 0.000 0.000"),
               std::string::npos);
 }
 
@@ -149,11 +149,11 @@ TEST(DesktopPresenterTest, RunWithChosenFilesDividesTheBarAmongThem) {
         WriteBytes(folder / name, "");  // no blocks: the run's step stays in force
     }
     rig.view.chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
-    rig.presenter.progress().SetPosition(50);
+    rig.presenter.RunProgress().SetPosition(50);
     rig.presenter.Button1Click();
-    EXPECT_EQ(rig.presenter.progress().Bar().Step(), 33);
-    EXPECT_EQ(rig.presenter.progress().Bar().Position(), 99);
-    EXPECT_TRUE(rig.presenter.progress().Bar().Visible());
+    EXPECT_EQ(rig.presenter.RunProgress().Bar().Step(), 33);
+    EXPECT_EQ(rig.presenter.RunProgress().Bar().Position(), 99);
+    EXPECT_TRUE(rig.presenter.RunProgress().Bar().Visible());
     EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "dialog", "hide progress"}));
 }
 
@@ -163,12 +163,12 @@ TEST(DesktopPresenterTest, CancelledDialogConvertsNothing) {
     Rig rig;
     rig.view.checkBox2 = true;
     rig.presenter.CheckBox2Click();
-    rig.presenter.progress().SetPosition(40);
+    rig.presenter.RunProgress().SetPosition(40);
     rig.presenter.Button1Click();
-    EXPECT_EQ(rig.presenter.progress().Bar().Position(), 40);
+    EXPECT_EQ(rig.presenter.RunProgress().Bar().Position(), 40);
     EXPECT_EQ(ReadBytes(folder / "a.atr"), kBlock);
     EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "dialog", "hide progress"}));
-    EXPECT_FALSE(rig.presenter.settings().EdgeOptions.empty());
+    EXPECT_FALSE(rig.presenter.ConversionSettings().EdgeOptions.empty());
 }
 
 TEST(DesktopPresenterTest, FailureInTheSecondFileIsShownBeforeTheEndSteps) {
@@ -194,22 +194,22 @@ TEST(DesktopPresenterTest, DropConvertsAtrNamesAndStepsForEveryName) {
     WriteBytes(folder / "b.txt", kBlock);
     WriteBytes(folder / "c.atr", kBlock);
     Rig rig;
-    rig.presenter.progress().SetPosition(10);
+    rig.presenter.RunProgress().SetPosition(10);
     rig.presenter.WMDropFiles({folder / "a.ATR", folder / "b.txt", folder / "c.atr"});
     EXPECT_TRUE(Converted(folder / "a.ATR"));
     EXPECT_EQ(ReadBytes(folder / "b.txt"), kBlock);
     EXPECT_TRUE(Converted(folder / "c.atr"));
-    EXPECT_FALSE(rig.presenter.progress().Bar().Visible());
+    EXPECT_FALSE(rig.presenter.RunProgress().Bar().Visible());
     EXPECT_EQ(rig.view.log,
               (std::vector<std::string>{"show progress", "hide main", "hide progress", "show main"}));
 
     // Names that are skipped step the bar by the run's share, from where it stood.
-    rig.presenter.progress().SetPosition(10);
+    rig.presenter.RunProgress().SetPosition(10);
     rig.presenter.WMDropFiles({"a.txt", "b.txt", "c.doc"});
-    EXPECT_EQ(rig.presenter.progress().Bar().Step(), 33);
-    EXPECT_EQ(rig.presenter.progress().Bar().Position(), 0);  // 10 + 3 x 33 passes 100: starts over
+    EXPECT_EQ(rig.presenter.RunProgress().Bar().Step(), 33);
+    EXPECT_EQ(rig.presenter.RunProgress().Bar().Position(), 0);  // 10 + 3 x 33 passes 100: starts over
     rig.presenter.WMDropFiles(std::vector<std::string>(101, "x.txt"));
-    EXPECT_EQ(rig.presenter.progress().Bar().Step(), 0);
+    EXPECT_EQ(rig.presenter.RunProgress().Bar().Step(), 0);
 }
 
 // As a drop: "Open with" a text file and an attribute file converts the one; with no attribute
@@ -349,12 +349,12 @@ TEST(DesktopPresenterTest, DialogsAndBoxesBelongToTheWindowOnTop) {
 TEST(DesktopPresenterTest, PresetClicksRebuildTheOptionTextOnlyOnAChange) {
     Rig rig;
     rig.presenter.RadioGroup1Click();  // the item that was already selected
-    EXPECT_TRUE(rig.presenter.settings().EdgeOptions.empty());
+    EXPECT_TRUE(rig.presenter.ConversionSettings().EdgeOptions.empty());
     rig.view.preset = 0;
     rig.view.position = 5;
     rig.presenter.TrackBar1Change();
     rig.presenter.RadioGroup1Click();
-    EXPECT_EQ(rig.presenter.settings().EdgeOptions,
+    EXPECT_EQ(rig.presenter.ConversionSettings().EdgeOptions,
               " draw 0.000 rate 0.005 shader 3 ( 0.000 0.500 0.250 ) ( 0.500 0.626 0.750 ) ( 0.626 10.000 "
               "1.000 ) )");
 }
@@ -363,10 +363,10 @@ TEST(DesktopPresenterTest, CheckBoxesCopyTheirState) {
     Rig rig;
     rig.view.checkBox1 = true;
     rig.presenter.CheckBox1Click();
-    EXPECT_TRUE(rig.presenter.settings().MakeBackup);
+    EXPECT_TRUE(rig.presenter.ConversionSettings().MakeBackup);
     rig.view.checkBox1 = false;
     rig.presenter.CheckBox1Click();
-    EXPECT_FALSE(rig.presenter.settings().MakeBackup);
+    EXPECT_FALSE(rig.presenter.ConversionSettings().MakeBackup);
 }
 
 TEST(DesktopPresenterTest, RateControlsKeepTheirEventRules) {
@@ -376,19 +376,19 @@ TEST(DesktopPresenterTest, RateControlsKeepTheirEventRules) {
     rig.Type("");
     rig.Type("1");
     EXPECT_EQ(rig.view.position, 1);
-    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.001);
+    EXPECT_EQ(rig.presenter.ConversionSettings().OutlineRate, 0.001);
     rig.Type("15");
     EXPECT_EQ(rig.view.text, "10");
     EXPECT_EQ(rig.view.position, 10);
-    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.01);
+    EXPECT_EQ(rig.presenter.ConversionSettings().OutlineRate, 0.01);
     // A number clamped to the current position leaves the typed rate.
     rig.Type("100");
     EXPECT_EQ(rig.view.position, 10);
-    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.1);
+    EXPECT_EQ(rig.presenter.ConversionSettings().OutlineRate, 0.1);
     // A scroll that does not move the bar still sets rate and box back.
     rig.presenter.TrackBar1Change();
     EXPECT_EQ(rig.view.text, "10");
-    EXPECT_EQ(rig.presenter.settings().OutlineRate, 0.01);
+    EXPECT_EQ(rig.presenter.ConversionSettings().OutlineRate, 0.01);
     EXPECT_TRUE(rig.view.log.empty());
 }
 
@@ -399,7 +399,7 @@ TEST(DesktopPresenterTest, TextsThatAreNoNumberOrTooLargeShowTheConversionError)
     EXPECT_EQ(rig.view.log, (std::vector<std::string>{"box: バリアントの型変換が正しくありません. / Labl1",
                                                       "box: バリアントの型変換が正しくありません. / Labl1"}));
     EXPECT_EQ(rig.view.position, 3);
-    EXPECT_DOUBLE_EQ(rig.presenter.settings().OutlineRate, 99999999.999);
+    EXPECT_DOUBLE_EQ(rig.presenter.ConversionSettings().OutlineRate, 99999999.999);
 }
 
 // A view whose box fails when the presenter writes into it: the failure of the nested Edit1Change

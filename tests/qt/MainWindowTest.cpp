@@ -126,8 +126,8 @@ private slots:
         QVERIFY(!(form1->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(form1->minimumSize(), form1->maximumSize());
-        QCOMPARE(form1->presenter().settings().OutlineRate, 0.003);
-        QVERIFY(form1->presenter().settings().EdgeOptions.empty());
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.003);
+        QVERIFY(form1->Presenter().ConversionSettings().EdgeOptions.empty());
         QVERIFY(!form2->isVisible());
     }
 
@@ -154,28 +154,28 @@ private slots:
         QCOMPARE(trackBar()->value(), 3);
         QTest::keyClicks(edit(), "1");
         QCOMPARE(trackBar()->value(), 1);
-        QCOMPARE(form1->presenter().settings().OutlineRate, 0.001);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.001);
         QTest::keyClicks(edit(), "5");
         QCOMPARE(edit()->text(), QStringLiteral("10"));
         QCOMPARE(trackBar()->value(), 10);
-        QCOMPARE(form1->presenter().settings().OutlineRate, 0.01);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.01);
 
         // 10 becomes 100 with the bar at 10: the typed rate survives.
         QTest::keyClick(edit(), Qt::Key_End);
         QTest::keyClicks(edit(), "0");
         QCOMPARE(edit()->text(), QStringLiteral("100"));
         QCOMPARE(trackBar()->value(), 10);
-        QCOMPARE(form1->presenter().settings().OutlineRate, 0.1);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.1);
         radio(1)->setFocus();
         QTest::keyClick(radio(1), Qt::Key_Space);
-        QVERIFY(form1->presenter().settings().EdgeOptions.find(" rate 0.1 shader 3 ( 0.000 0.500") !=
-                std::string::npos);
+        QVERIFY(form1->Presenter().ConversionSettings().EdgeOptions.find(
+                    " rate 0.1 shader 3 ( 0.000 0.500") != std::string::npos);
 
         // A scroll notification that does not move the bar still resets rate and box.
         QTest::keyClick(trackBar(), Qt::Key_Right);
         QCOMPARE(trackBar()->value(), 10);
         QCOMPARE(edit()->text(), QStringLiteral("10"));
-        QCOMPARE(form1->presenter().settings().OutlineRate, 0.01);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.01);
 
         // -5 with the bar at 0: the lone "-" is no number yet and says so.
         QTest::keyClick(trackBar(), Qt::Key_Home);
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(errors, QStringList{kTextToNumberError});
         QTest::keyClicks(edit(), "5");
         QCOMPARE(trackBar()->value(), 0);
-        QCOMPARE(form1->presenter().settings().OutlineRate, -0.005);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, -0.005);
 
         // 2.4 with the bar at 2.
         trackBar()->setFocus();
@@ -196,7 +196,7 @@ private slots:
         edit()->setFocus();
         QTest::keyClicks(edit(), ".4");
         QCOMPARE(trackBar()->value(), 2);
-        QCOMPARE(form1->presenter().settings().OutlineRate, 0.0024);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.0024);
 
         // A letter: the error box, nothing changed.
         errors.clear();
@@ -204,7 +204,7 @@ private slots:
         QTest::keyClicks(edit(), "a");
         QCOMPARE(errors, QStringList{kTextToNumberError});
         QCOMPARE(trackBar()->value(), 2);
-        QCOMPARE(form1->presenter().settings().OutlineRate, 0.0024);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.0024);
         QCOMPARE(edit()->text(), QStringLiteral("a"));
     }
 
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(edit()->text(), QStringLiteral("4"));
         QTest::keyClick(trackBar(), Qt::Key_PageUp);
         QCOMPARE(trackBar()->value(), 6);
-        QCOMPARE(form1->presenter().settings().OutlineRate, 0.006);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.006);
     }
 
     void trackBarMouseScrollsNotifyToo() {
@@ -224,12 +224,12 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
         QVERIFY(bar->value() > 3);
         QCOMPARE(edit()->text(), QString::number(bar->value()));
-        QCOMPARE(form1->presenter().settings().OutlineRate, bar->value() / 1000.0);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, bar->value() / 1000.0);
         // Pressing and releasing on the thumb moves nothing, yet the end of the scroll resets
         // a typed rate to the position.
         clearEdit();
         QTest::keyClicks(edit(), QString::number(bar->value()) + ".4");
-        QVERIFY(form1->presenter().settings().OutlineRate != bar->value() / 1000.0);
+        QVERIFY(form1->Presenter().ConversionSettings().OutlineRate != bar->value() / 1000.0);
         QStyleOptionSlider option;
         option.initFrom(bar);
         option.orientation = bar->orientation();
@@ -243,16 +243,17 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, thumb.center());
         QCOMPARE(bar->value(), before);
         QCOMPARE(edit()->text(), QString::number(before));
-        QCOMPARE(form1->presenter().settings().OutlineRate, before / 1000.0);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, before / 1000.0);
     }
 
     void presetClickRebuildsOnlyOnChange() {
         radio(4)->setFocus();
         QTest::keyClick(radio(4), Qt::Key_Space);
-        QVERIFY(form1->presenter().settings().EdgeOptions.empty());
+        QVERIFY(form1->Presenter().ConversionSettings().EdgeOptions.empty());
         QTest::keyClick(radio(4), Qt::Key_Left);
         QVERIFY(radio(3)->isChecked());
-        QVERIFY(form1->presenter().settings().EdgeOptions.find("( 0.000 0.544 0.500 )") != std::string::npos);
+        QVERIFY(form1->Presenter().ConversionSettings().EdgeOptions.find("( 0.000 0.544 0.500 )") !=
+                std::string::npos);
     }
 
     // Every arrow key moves the selection, round the end of the row, as in a Windows dialog.
@@ -308,12 +309,12 @@ private slots:
         auto* backup = form1->findChild<QCheckBox*>("CheckBox1");
         auto* select = form1->findChild<QCheckBox*>("CheckBox2");
         QTest::mouseClick(backup, Qt::LeftButton, {}, QPoint(6, backup->height() / 2));
-        QVERIFY(form1->presenter().settings().MakeBackup);
+        QVERIFY(form1->Presenter().ConversionSettings().MakeBackup);
         QTest::mouseClick(backup, Qt::LeftButton, {}, QPoint(6, backup->height() / 2));
-        QVERIFY(!form1->presenter().settings().MakeBackup);
+        QVERIFY(!form1->Presenter().ConversionSettings().MakeBackup);
         select->setFocus();
         QTest::keyClick(select, Qt::Key_Space);
-        QVERIFY(form1->presenter().settings().SelectFiles);
+        QVERIFY(form1->Presenter().ConversionSettings().SelectFiles);
     }
 
     void enterRightAfterStartRunsTheWorkingFile() {
@@ -392,22 +393,22 @@ private slots:
 
     void runWithChosenFiles() {
         test::TempFolder folder;
-        form1->presenter().settings().SelectFiles = true;
+        form1->Presenter().ConversionSettings().SelectFiles = true;
         for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
             WriteBytes(folder / name, "");
         }
         dialog->chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
         button()->click();
         QVERIFY(dialog->progressShownWhileOpen);
-        QCOMPARE(form1->presenter().progress().Bar().Step(), 33);
-        QCOMPARE(form1->presenter().progress().Bar().Position(), 99);
+        QCOMPARE(form1->Presenter().RunProgress().Bar().Step(), 33);
+        QCOMPARE(form1->Presenter().RunProgress().Bar().Position(), 99);
         QVERIFY(!form2->isVisible());
         QVERIFY(errors.isEmpty());
     }
 
     void cancelTouchesNothing() {
         test::TempFolder folder;
-        form1->presenter().settings().SelectFiles = true;
+        form1->Presenter().ConversionSettings().SelectFiles = true;
         WriteBytes(folder / "a.atr", kBlock);
         dialog->chosen.reset();
         button()->click();
@@ -421,7 +422,7 @@ private slots:
     // The second file was chosen in the dialog and is gone when the run reaches it.
     void failureInTheSecondOfThreeFiles() {
         test::TempFolder folder;
-        form1->presenter().settings().SelectFiles = true;
+        form1->Presenter().ConversionSettings().SelectFiles = true;
         WriteBytes(folder / "a.atr", kBlock);
         WriteBytes(folder / "c.atr", kBlock);
         dialog->chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
@@ -447,7 +448,7 @@ private slots:
         WriteBytes(folder / "a.ATR", kBlock);
         WriteBytes(folder / "b.txt", kBlock);
         WriteBytes(folder / (deep + "/c.atr"), kBlock);
-        form1->presenter().progress().SetPosition(0);
+        form1->Presenter().RunProgress().SetPosition(0);
         drop({QString::fromStdString(folder / "a.ATR"), QString::fromStdString(folder / "b.txt"),
               "https://example.org/remote.atr", QString::fromStdString(folder / (deep + "/c.atr"))});
         QTRY_VERIFY(Converted(folder / (deep + "/c.atr")));
@@ -455,7 +456,7 @@ private slots:
         QCOMPARE(ReadBytes(folder / "b.txt"), kBlock);
         QTRY_VERIFY(form1->isVisible());
         QVERIFY(!form2->isVisible());
-        QVERIFY(!form1->presenter().progress().Bar().Visible());
+        QVERIFY(!form1->Presenter().RunProgress().Bar().Visible());
         QVERIFY(errors.isEmpty());
     }
 
@@ -483,9 +484,9 @@ private slots:
     void dropOfOtherNamesOnlyRestoresTheWindows() {
         test::TempFolder folder;
         WriteBytes(folder / "b.txt", kBlock);
-        form1->presenter().progress().SetPosition(10);
+        form1->Presenter().RunProgress().SetPosition(10);
         drop({QString::fromStdString(folder / "b.txt"), QString::fromStdString(folder / "d.doc")});
-        QTRY_COMPARE(form1->presenter().progress().Bar().Position(),
+        QTRY_COMPARE(form1->Presenter().RunProgress().Bar().Position(),
                      0);  // two steps of 50 from 10 start over
         QTRY_VERIFY(form1->isVisible());
         QVERIFY(!form2->isVisible());
@@ -517,7 +518,7 @@ private slots:
 
     void closeDuringARunWaitsForIt() {
         test::TempFolder folder;
-        form1->presenter().settings().SelectFiles = true;
+        form1->Presenter().ConversionSettings().SelectFiles = true;
         WriteBytes(folder / "a.atr", kBlock);
         bool closedDuringRun = true;
         auto* fake = dialog;
@@ -546,7 +547,7 @@ private slots:
 
     void spaceOnTheFocusedRunButtonRuns() {
         test::TempFolder folder;
-        form1->presenter().settings().SelectFiles = true;
+        form1->Presenter().ConversionSettings().SelectFiles = true;
         dialog->chosen.reset();
         button()->setFocus();
         QTest::keyClick(button(), Qt::Key_Space);
@@ -572,7 +573,7 @@ private slots:
         WriteBytes(folder / "材質 y.atr", kBlock);
         WriteBytes(folder / "z.txt", kBlock);
         OpenDialog openDialog;
-        openDialog.FileName = QString::fromStdString(folder / "x.atr");
+        openDialog.SetFileName(QString::fromStdString(folder / "x.atr"));
         QTimer::singleShot(0, [&] {
             auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(open != nullptr);
@@ -583,8 +584,8 @@ private slots:
         QVERIFY(chosen.has_value());
         QCOMPARE(chosen->size(), 2u);
         QVERIFY(std::find(chosen->begin(), chosen->end(), folder / "材質 y.atr") != chosen->end());
-        QCOMPARE(openDialog.FileName, QString::fromStdString(chosen->front()));
-        QVERIFY(QFileInfo(openDialog.FileName).isAbsolute());
+        QCOMPARE(openDialog.FileName(), QString::fromStdString(chosen->front()));
+        QVERIFY(QFileInfo(openDialog.FileName()).isAbsolute());
         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         QVERIFY(!openDialog.Choose(nullptr).has_value());
     }

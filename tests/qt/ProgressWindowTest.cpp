@@ -21,12 +21,12 @@ private slots:
         QVERIFY(form2.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(form2.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(form2.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(form2.label()->text(), QStringLiteral("Labl1"));
-        QCOMPARE(form2.label()->objectName(), QStringLiteral("Label1"));
-        QCOMPARE(form2.progressBar()->objectName(), QStringLiteral("ProgressBar1"));
-        QCOMPARE(form2.progressBar()->minimum(), 0);
-        QCOMPARE(form2.progressBar()->maximum(), 100);
-        QVERIFY(form2.progressBar()->isHidden());
+        QCOMPARE(form2.Label1()->text(), QStringLiteral("Labl1"));
+        QCOMPARE(form2.Label1()->objectName(), QStringLiteral("Label1"));
+        QCOMPARE(form2.ProgressBar1()->objectName(), QStringLiteral("ProgressBar1"));
+        QCOMPARE(form2.ProgressBar1()->minimum(), 0);
+        QCOMPARE(form2.ProgressBar1()->maximum(), 100);
+        QVERIFY(form2.ProgressBar1()->isHidden());
         QCOMPARE(form2.minimumSize(), form2.maximumSize());
         // The design's 392 x 83 at 13 px text, scaled by the font's real height.
         const double scale = form2.width() / 392.0;
@@ -39,8 +39,8 @@ private slots:
         main.setGeometry(300, 200, 200, 180);
         main.show();
         ProgressWindow form2(&main);
-        progress.SetListener(&form2.presenter());
-        form2.presenter().Show(progress);
+        progress.SetListener(&form2.Presenter());
+        form2.Presenter().Show(progress);
         QVERIFY(form2.isVisible());
         const QPoint first = form2.pos();
         const QRect frame = main.frameGeometry();
@@ -50,11 +50,11 @@ private slots:
         QCOMPARE(first, QPoint(centred.x, centred.y));
         form2.hide();
         main.move(10, 10);
-        form2.presenter().Show(progress);
+        form2.Presenter().Show(progress);
         QCOMPARE(form2.pos(), first);
         form2.move(5, 6);
         form2.hide();
-        form2.presenter().Show(progress);
+        form2.Presenter().Show(progress);
         QCOMPARE(form2.pos(), QPoint(5, 6));
     }
 
@@ -62,8 +62,8 @@ private slots:
         Progress progress;
         QWidget main;
         ProgressWindow form2(&main);
-        progress.SetListener(&form2.presenter());
-        form2.presenter().Show(progress);
+        progress.SetListener(&form2.Presenter());
+        form2.Presenter().Show(progress);
         progress.SetStatusText("dir/a&b.atr : 12\r\n");
         progress.SetStep(10);
         progress.SetPosition(0);
@@ -72,14 +72,14 @@ private slots:
         progress.StepIt();
         progress.Settle();
         // One line, the "&" shown as it is.
-        QCOMPARE(form2.label()->text(), QStringLiteral("dir/a&b.atr : 12"));
-        QCOMPARE(form2.label()->textFormat(), Qt::PlainText);
-        QVERIFY(form2.progressBar()->isVisible());
-        QCOMPARE(form2.progressBar()->value(), 20);
-        const int narrow = form2.label()->width();
+        QCOMPARE(form2.Label1()->text(), QStringLiteral("dir/a&b.atr : 12"));
+        QCOMPARE(form2.Label1()->textFormat(), Qt::PlainText);
+        QVERIFY(form2.ProgressBar1()->isVisible());
+        QCOMPARE(form2.ProgressBar1()->value(), 20);
+        const int narrow = form2.Label1()->width();
         progress.SetStatusText(std::string(300, 'x') + " : 1\r\n");
         progress.Settle();
-        QVERIFY(form2.label()->width() > narrow);
+        QVERIFY(form2.Label1()->width() > narrow);
         QCOMPARE(form2.width(), form2.minimumWidth());  // the window does not grow
     }
 
@@ -88,24 +88,24 @@ private slots:
         QWidget main;
         main.show();
         ProgressWindow form2(&main);
-        form2.presenter().Show(progress);
+        form2.Presenter().Show(progress);
         QVERIFY(form2.close());
         QVERIFY(!form2.isVisible());
         QVERIFY(!form2.testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(!form2.testAttribute(Qt::WA_QuitOnClose));
-        form2.presenter().Show(progress);
+        form2.Presenter().Show(progress);
         QVERIFY(form2.isVisible());
     }
 
     void labelKeepsItsPlace() {
         Progress progress;
         ProgressWindow form2(nullptr);
-        const QPoint place = form2.label()->pos();
-        progress.SetListener(&form2.presenter());
+        const QPoint place = form2.Label1()->pos();
+        progress.SetListener(&form2.Presenter());
         progress.SetStatusText("a : 1\r\n");
         progress.Settle();
-        QCOMPARE(form2.label()->pos(), place);
-        QCOMPARE(form2.progressBar()->pos().x(), place.x());
+        QCOMPARE(form2.Label1()->pos(), place);
+        QCOMPARE(form2.ProgressBar1()->pos().x(), place.x());
     }
 };
 

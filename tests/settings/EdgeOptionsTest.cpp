@@ -10,12 +10,12 @@ constexpr const char* kStartOptions =
     " draw 0.000 rate 0.003 shader 3 ( 0.000 0.000 0.000 ) ( 0.000 0.259 0.700 ) ( 0.259 10.000 1.000 ) )";
 
 TEST(EdgeOptionsTest, PresetsAreTheFixedBandTexts) {
-    for (const auto preset : ShaderPresets) {
+    for (const auto preset : kShaderPresets) {
         EXPECT_EQ(preset.size(), 69u) << preset;
         EXPECT_TRUE(preset.starts_with(" ( 0.000 ")) << preset;
         EXPECT_TRUE(preset.ends_with(" 10.000 1.000 ) )")) << preset;
     }
-    EXPECT_EQ(FallbackPreset, 3);
+    EXPECT_EQ(kFallbackPreset, 3);
 }
 
 TEST(EdgeOptionsTest, BuildsTheOptionTextFromPresetAndRate) {
