@@ -79,7 +79,7 @@ std::string Messages::UsageText(Language language, UsageError::Problem problem, 
 }
 
 std::string Messages::Usage(const UsageError& error) const {
-    return UsageText(m_language, error.problem(), error.argument());
+    return UsageText(m_language, error.Reason(), error.Argument());
 }
 
 std::string Messages::TryHelp() const {

@@ -24,9 +24,9 @@ public:
 
     UsageError(Problem problem, std::string argument);
 
-    Problem problem() const noexcept { return m_problem; }
+    Problem Reason() const noexcept { return m_problem; }
     // The option, value or file name the problem is about; empty where there is none.
-    const std::string& argument() const noexcept { return m_argument; }
+    const std::string& Argument() const noexcept { return m_argument; }
 
 private:
     Problem m_problem;

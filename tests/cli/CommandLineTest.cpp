@@ -85,7 +85,7 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
             CommandLine::Parse(arguments);
             ADD_FAILURE() << "accepted";
         } catch (const UsageError& error) {
-            EXPECT_EQ(error.problem(), problem) << error.what();
+            EXPECT_EQ(error.Reason(), problem) << error.what();
         }
     }
 }
