@@ -23,6 +23,7 @@
 #include "Progress.h"
 #include "ProgressThrottle.h"
 #include "StandardStream.h"
+#include "StopRequests.h"
 #include "TerminalProgress.h"
 #ifdef _WIN32
 #include "WidePath.h"
@@ -187,5 +188,8 @@ int main(int argc, char** argv) {
         default:
             break;
     }
-    return Convert(output, line, edgeOptions);
+    brelvo::StopRequests stops;
+    const int status = Convert(output, line, edgeOptions);
+    stops.EndIfRequested();
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "ConversionRun.h"
 
 #include "ConvertAtrFile.h"
+#include "Interruption.h"
 
 namespace brelvo {
 
@@ -17,6 +18,7 @@ void ConversionRun::Convert(const std::vector<std::string>& files, bool restartB
 
 void ConversionRun::ConvertOne(const std::string& path) {
     m_current = path;
+    Interruption::ThrowIfRequested();
     ConvertAtrFile(path, m_edgeOptions, m_makeBackup, m_progress, &m_backups);
     m_progress.Settle();
 }

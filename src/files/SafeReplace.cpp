@@ -159,6 +159,8 @@ void SafeReplace::RequireUnchanged() {
 // 5. The folder goes to the disk with the new name, and the old content's extra name and the
 //    earlier backup are gone from it.
 void SafeReplace::Commit(bool changed, bool keepBackup) {
+    // The last point where a stop leaves nothing to undo; past it the replace finishes.
+    Interruption::ThrowIfRequested();
     if (!changed) {
         // Converting again gives the same bytes (a retry after a stop, the same file twice):
         // the file and its backup, perhaps the only copy of the original, stay as they are.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ConversionTarget.h"
+#include "Interruption.h"
 #include "NativeFile.h"
 #include "TemporaryFile.h"
 
@@ -28,8 +29,11 @@ public:
 
     // The file's content as it was when the conversion began.
     std::size_t Read(char* buffer, std::size_t size) { return m_original.Read(buffer, size); }
-    // The new content.
-    void Write(const char* data, std::size_t size) { m_new.Write(data, size); }
+    // The new content. A requested stop (Interruption) ends the writing here.
+    void Write(const char* data, std::size_t size) {
+        Interruption::ThrowIfRequested();
+        m_new.Write(data, size);
+    }
 
     // Puts the new content in the file's place, with the previous content as the backup when
     // keepBackup says so. When changed is false the new content is the file's content already:

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Conversions stopped part-way: killed at points spread over the run, stopped by the file-size
-# limit, and a power cut right after success (as root, on a loop-mounted ext4 image). After
-# each, the file's name must hold the complete original or the complete converted file, and
-# running the same conversion again must give the converted file with exit 0. Also a program
-# appending to the file during a conversion: none of its lines may be lost.
+# Conversions stopped part-way, and other actors at the same files. Killed at points spread over
+# the run and right before each system call that writes, flushes, links, renames or removes;
+# stopped by the file-size limit, by Ctrl-C, a closed terminal or the system; another program
+# appending, saving over the file at the last moment, holding a lock; a second conversion, also
+# where locks are missing; other users' files and leftovers; a power cut right after success (as
+# root, on a loop-mounted ext4 image). After each, the file's name must hold the complete
+# original or the complete converted file (with the original as its backup when one is wanted),
+# nothing but what the conversion made may change, and the first retry must convert.
 set -u
-convert=${1:?path to brelvo-convert}
+converter=${1:?path to brelvo-convert}
+converter_command=("$converter")
 source "$(dirname "$0")/replace_helpers.sh"
 
 # Realistic blocks of 4 to 9 lines, mostly CR LF, about $1 megabytes.
@@ -28,72 +32,40 @@ blocks() {
         }
     }'
 }
+# converted_copy FROM TO: TO is FROM converted with the default settings.
+converted_copy() {
+    cp "$1" "$2"
+    convert --any-name "$2" || give_up "the reference conversion of $1 failed"
+}
 
 blocks 20 > "$scratch/original.atr"
-cp "$scratch/original.atr" "$scratch/converted.atr"
-"$convert" "$scratch/converted.atr" || { echo "FAIL the reference conversion"; exit 1; }
+converted_copy "$scratch/original.atr" "$scratch/converted.atr"
 
-# complete FILE WHAT: the file is byte for byte the original or the converted file.
-complete() {
-    cmp -s "$1" "$scratch/original.atr" || cmp -s "$1" "$scratch/converted.atr" ||
-        fail "$2: the file holds neither the original nor the converted content"
-}
-# retried FILE WHAT [CONVERTED [OPTION]]: the conversion run again succeeds and leaves no
-# temporary file.
-retried() {
-    local status=0
-    "$convert" ${4:-} "$1" 2> "$scratch/err" || status=$?
-    if [ $status -ne 0 ]; then
-        fail "$2: the retry exited $status: $(cat "$scratch/err")"
-    elif ! cmp -s "$1" "${3:-$scratch/converted.atr}"; then
-        fail "$2: the retry did not give the converted file"
-    elif ls -A "$(dirname "$1")" | grep -q brelvo; then
-        fail "$2: a temporary file is left"
-    fi
-}
+kills_spread 12 ""
+kills_spread 12 --keep-backup
 
 # traced STRACE-ARGUMENTS...: strace, without a sanitizer's leak check, which stops the traced
 # process to look at it and so fails under a tracer.
 traced() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"
 }
-export -f traced
-
 # quietly COMMAND...: runs it without a word, also from the shell when a signal ends it.
 quietly() {
     bash -c '"$@"; true' quietly "$@" > /dev/null 2>&1
 }
-
-# How long one conversion takes here, to spread the kills over it.
-cp "$scratch/original.atr" "$scratch/w.atr"
-start=$(date +%s%N)
-"$convert" "$scratch/w.atr"
-duration=$((($(date +%s%N) - start) / 1000))  # microseconds
-killed=0
-for step in $(seq 1 12); do
-    cp "$scratch/original.atr" "$scratch/w.atr"
-    "$convert" "$scratch/w.atr" 2> /dev/null &
-    pid=$!
-    sleep "$(awk -v us=$((duration * step / 10)) 'BEGIN { printf "%.6f", us / 1e6 }')"
-    kill -9 $pid 2> /dev/null && killed=$((killed + 1))
-    wait $pid 2> /dev/null
-    complete "$scratch/w.atr" "killed at $step/10 of a run"
-    retried "$scratch/w.atr" "killed at $step/10 of a run"
-done
-ok "SIGKILL at 12 points over a $((duration / 1000)) ms conversion ($killed before it ended): each file complete, each retry converted"
+can_trace() { traced -f -qq -o /dev/null true 2> /dev/null; }
 
 # Killed right before each system call that writes, flushes, links, renames or removes, at each
 # of its occurrences; also where the file system cannot swap two names (renameat2 fails) or has
 # no hard links (link fails). The name must hold the original, or the converted file with the
 # original as its backup when one is wanted; an earlier backup is touched only then; the first
-# retry converts.
-if ! traced -f -qq -o /dev/null true 2> /dev/null; then
+# retry, with the same options, converts, and leaves the original as the backup.
+if ! can_trace; then
     echo "SKIP kills at system calls: strace is missing or cannot trace here"
 else
     mkdir "$scratch/k"
     blocks 1 > "$scratch/small.orig"
-    cp "$scratch/small.orig" "$scratch/small.conv"
-    "$convert" --any-name "$scratch/small.conv"
+    converted_copy "$scratch/small.orig" "$scratch/small.conv"
     set_up() {
         rm -f "$scratch/k"/* "$scratch/k"/.k*
         cp "$scratch/small.orig" "$scratch/k/k.atr"
@@ -101,16 +73,17 @@ else
     }
     calls="write fsync fchown fchmod linkat renameat2 rename unlink"
     runs=0
+    before=$failures
     for filesystem in "" renameat2:error=EINVAL linkat:error=EPERM; do
         for keep in "" --keep-backup; do
             set_up
             traced -f -qq -o "$scratch/trace" -e trace="${calls// /,}" ${filesystem:+-e inject=$filesystem} \
-                "$convert" $keep "$scratch/k/k.atr"
+                "$converter" $keep "$scratch/k/k.atr"
             for call in $calls; do
                 for i in $(seq 1 "$(grep -c -E "^[0-9]+ +$call\(" "$scratch/trace")"); do
                     set_up
                     quietly traced -f -qq -o /dev/null ${filesystem:+-e inject=$filesystem} \
-                        -e inject="$call:signal=KILL:when=$i" "$convert" $keep "$scratch/k/k.atr"
+                        -e inject="$call:signal=KILL:when=$i" "$converter" $keep "$scratch/k/k.atr"
                     runs=$((runs + 1))
                     what="killed before $call #$i${keep:+ with backups}${filesystem:+ ($filesystem)}"
                     if cmp -s "$scratch/k/k.atr" "$scratch/small.conv"; then
@@ -123,31 +96,62 @@ else
                     if [ -z "$keep" ] && [ "$(cat "$scratch/k/k.BAK")" != 'an earlier backup' ]; then
                         fail "$what: the earlier backup changed without backups wanted"
                     fi
-                    retried "$scratch/k/k.atr" "$what" "$scratch/small.conv" $keep
+                    retried "$scratch/k/k.atr" "$what" "$scratch/small.conv" "$keep" "$scratch/small.orig"
                 done
             done
         done
     done
-    ok "SIGKILL before each of $runs system calls of a conversion, with and without backups, swaps and hard links: each file complete, each retry converted"
+    [ $failures -eq $before ] &&
+        ok "SIGKILL before each of $runs system calls of a conversion, with and without backups, swaps and hard links: each file complete, each retry converted with the original as the backup"
 fi
 
+before=$failures
 for keep in "" --keep-backup; do
     cp "$scratch/original.atr" "$scratch/w.atr"
+    rm -f "$scratch/w.BAK"
     status=0
-    { (ulimit -f 4096 && exec "$convert" $keep "$scratch/w.atr"); } 2> /dev/null || status=$?
+    { (ulimit -f 4096 && exec "$converter" $keep "$scratch/w.atr"); } 2> /dev/null || status=$?
     [ $status -ne 0 ] || fail "file-size limit${keep:+ with backups}: the conversion did not fail"
     cmp -s "$scratch/w.atr" "$scratch/original.atr" || fail "file-size limit${keep:+ with backups}: the file changed"
-    retried "$scratch/w.atr" "file-size limit${keep:+ with backups}"
-    rm -f "$scratch/w.BAK"
+    retried "$scratch/w.atr" "file-size limit${keep:+ with backups}" "" "$keep"
 done
-ok "file-size limit: the file unchanged, the retry converted"
+rm -f "$scratch/w.BAK"
+[ $failures -eq $before ] && ok "file-size limit: the file unchanged, the retry converted"
+
+# Stopped by the user or the system on a 100 MB conversion, once its new file is being written:
+# the file as it was, the new file gone, the conventional status. A background job of a script
+# starts with SIGINT ignored; the converter is given its default back.
+blocks 100 > "$scratch/big.orig"
+writing() { [ "$(stat -c %s "$scratch"/.big.atr~brelvo.*.tmp 2> /dev/null || echo 0)" -gt 1000000 ]; }
+for signal in INT:130 HUP:129 TERM:143; do
+    cp "$scratch/big.orig" "$scratch/big.atr"
+    env --default-signal=INT "$converter" "$scratch/big.atr" 2> "$scratch/err" &
+    pid=$!
+    if ! within 20 writing; then
+        fail "SIG${signal%:*}: the conversion did not start writing"
+    fi
+    kill -"${signal%:*}" $pid
+    status=0
+    wait $pid 2> /dev/null || status=$?
+    if [ $status -ne "${signal#*:}" ]; then
+        fail "SIG${signal%:*}: exit status $status, expected ${signal#*:} ($(cat "$scratch/err"))"
+    elif ! cmp -s "$scratch/big.atr" "$scratch/big.orig"; then
+        fail "SIG${signal%:*}: the file changed"
+    elif ! grep -q "big.atr" "$scratch/err"; then
+        fail "SIG${signal%:*}: the message names no file: '$(cat "$scratch/err")'"
+    else
+        ok "SIG${signal%:*} during a 100 MB conversion: the file as it was, exit ${signal#*:}"
+    fi
+    no_leftover "$scratch" "SIG${signal%:*}"
+done
+rm -f "$scratch"/big.*
 
 # Another program appends lines while the file is converted.
 blocks 60 > "$scratch/busy.atr"
 cp "$scratch/busy.atr" "$scratch/busy.orig"
-"$convert" "$scratch/busy.atr" 2> "$scratch/err" &
+"$converter" "$scratch/busy.atr" 2> "$scratch/err" &
 pid=$!
-sleep 0.02
+within 20 compgen -G "$scratch/.busy.atr~brelvo.*.tmp" > /dev/null
 awk 'BEGIN { for (i = 1; i <= 20000; i++) { print "appended " i >> ARGV[1]; fflush(ARGV[1]) } }' "$scratch/busy.atr"
 status=0
 wait $pid || status=$?
@@ -162,117 +166,261 @@ elif [ $status -eq 1 ]; then
 else
     ok "concurrent writer: finished before the conversion looked again (exit $status), all 20000 lines kept"
 fi
+rm -f "$scratch"/busy.*
 
 # Other actors at the same files. Each row prepares the folder $actor (the file a.atr, blocks
-# of about 5 MB), then runs the conversion it names; every row must leave a.atr as it was with
-# the message given, or converted where the message is empty.
+# of about 5 MB, and an earlier backup a.BAK), runs the conversion, and says what it expects:
+# `expect STATUS MESSAGE RESULT` with RESULT original (the file and a.BAK as they were),
+# converted (the file converted; a.BAK the original with backups, as it was without) or a path
+# holding what the file must hold. Every row: no temporary file left.
 actor="$scratch/actor"
 chmod 711 "$scratch"  # for the rows run as another user
 blocks 5 > "$scratch/actor.orig"
-cp "$scratch/actor.orig" "$scratch/actor.conv"
-"$convert" --any-name "$scratch/actor.conv"
+converted_copy "$scratch/actor.orig" "$scratch/actor.conv"
+printf 'the other program saved this\r\n' > "$scratch/saved"
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
-# stopped_conversion OPTIONS...: a conversion of a.atr held stopped once its new content is
-# written; $first is its strace's pid.
-stopped_conversion() {
-    rm -f "$scratch/first.trace"
-    # The shell around it keeps its status, and says nothing when it is killed.
-    bash -c '"$@" 2> "$0.err"; echo $? > "$0.status"' "$scratch/first" \
-        traced -f -qq -o "$scratch/first.trace" -e trace=fsync -e inject=fsync:signal=STOP:when=1 \
-        "$convert" "$@" "$actor/a.atr" > /dev/null 2>&1 &
-    first=$!
-    local i
-    for i in $(seq 1 1000); do
-        grep -q 'stopped by SIGSTOP' "$scratch/first.trace" 2> /dev/null && return
-        sleep 0.02
-    done
-    fail "the first conversion did not stop"
+# run_conversion COMMAND...: the row's conversion, its status and message kept.
+run_conversion() {
+    status=0
+    "$@" 2> "$scratch/actor.err" || status=$?
 }
+# held_at CALL N OPTIONS... FILE: a conversion in the background (status and message in
+# $scratch/first.status and .err) held stopped by SIGSTOP right after the Nth CALL returned;
+# $held is its process id once it stands. With $NO_LOCKS its locks fail as on a network share
+# without its lock service.
+held_at() {
+    local call=$1 n=$2
+    shift 2
+    rm -f "$scratch/first.trace" "$scratch/first.status"
+    bash -c '"$@" 2> "$0.err"; echo $? > "$0.status"' "$scratch/first" \
+        env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o "$scratch/first.trace" -e trace="$call${NO_LOCKS:+,flock}" ${NO_LOCKS:+-e inject=flock:error=ENOLCK} \
+        -e inject="$call:signal=STOP:when=$n" "$converter" "$@" > /dev/null 2>&1 &
+    within 20 grep -qs 'stopped by SIGSTOP' "$scratch/first.trace" || give_up "the held conversion did not stop"
+    held=$(awk '/stopped by SIGSTOP/ { print $1; exit }' "$scratch/first.trace")
+}
+# released: lets the held conversion go on, and waits for its end.
+released() {
+    kill -CONT "$held"
+    within 60 test -s "$scratch/first.status" || give_up "the held conversion did not end"
+}
+# swap_point OPTIONS...: N for `held_at newfstatat N`: the conversion's last look at a name
+# before its new content takes the file's name (found on a copy, the same each time).
+swap_point() {
+    mkdir -p "$scratch/probe" && rm -f "$scratch/probe"/* "$scratch/probe"/.a*
+    cp "$actor"/a.* "$scratch/probe/"
+    traced -f -qq -o "$scratch/probe.trace" -e trace=newfstatat,renameat2 "$converter" "$@" "$scratch/probe/a.atr"
+    awk '/newfstatat/ { n++ } /renameat2\(AT_FDCWD, "[^"]*\/a\.atr"/ { print n; exit }' "$scratch/probe.trace"
+}
+expect() {
+    expected_status=$1 expected_message=$2 expected_result=$3
+}
+
 second_while_first_stopped() {
-    stopped_conversion
+    held_at fsync 1 "$actor/a.atr"
     local first_tmp
     first_tmp=$(ls "$actor"/.a.atr~brelvo.*.tmp)
     cp -p "$first_tmp" "$scratch/first.tmp"
-    as_actor "$convert" "$actor/a.atr"
+    run_conversion convert "$actor/a.atr"
     cmp -s "$first_tmp" "$scratch/first.tmp" || fail "second conversion: the first's new content was touched"
     cmp -s "$actor/a.atr" "$scratch/actor.orig" || fail "second conversion: the file changed"
-    pkill -CONT -f "^$convert $actor/a.atr"
-    wait "$first"
+    released
     [ "$(cat "$scratch/first.status")" = 0 ] || fail "second conversion: the first failed: $(cat "$scratch/first.err")"
-    cp "$scratch/actor.orig" "$actor/a.atr.expected"
-    "$convert" --any-name "$actor/a.atr.expected"
-    cmp -s "$actor/a.atr" "$actor/a.atr.expected" || fail "second conversion: the first did not convert the file"
-    rm "$actor/a.atr.expected"
+    expect 1 このファイルは別の変換で処理中です "$scratch/actor.conv"
 }
 second_after_first_killed() {
-    stopped_conversion --keep-backup
-    pkill -KILL -f "^$convert --keep-backup $actor/a.atr"
-    wait "$first"
-    as_actor "$convert" --keep-backup "$actor/a.atr"
+    held_at fsync 1 --keep-backup "$actor/a.atr"
+    kill -KILL "$held"
+    within 20 test -s "$scratch/first.status"
+    run_conversion convert --keep-backup "$actor/a.atr"
+    expect 0 "" converted
+}
+# Where locks fail (a network share without its lock service): the second runs through, the
+# first finds the file replaced and fails; neither takes the other's file.
+no_locks_second_while_first_stopped() {
+    NO_LOCKS=1 held_at fsync 1 "$actor/a.atr"
+    run_conversion traced -f -qq -o /dev/null -e inject=flock:error=ENOLCK "$converter" "$actor/a.atr"
+    [ $status -eq 0 ] || fail "no locks: the second conversion failed: $(cat "$scratch/actor.err")"
+    released
+    status=$(cat "$scratch/first.status")
+    cp "$scratch/first.err" "$scratch/actor.err"
+    expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/actor.conv"
+}
+# Two names alike in their first 200 bytes, converted at once: each file gets its own content.
+long_names_at_once() {
+    local long
+    long=$(printf 'm%.0s' $(seq 200))
+    cp "$scratch/actor.orig" "$actor/${long}urusfljlrqzu.atr"
+    blocks 3 > "$actor/${long}sbpkudjogakj.atr"
+    converted_copy "$actor/${long}sbpkudjogakj.atr" "$scratch/other.conv"
+    held_at fsync 1 "$actor/${long}urusfljlrqzu.atr"
+    run_conversion convert "$actor/${long}sbpkudjogakj.atr"
+    released
+    [ "$(cat "$scratch/first.status")" = 0 ] || fail "long names: the first failed: $(cat "$scratch/first.err")"
+    cmp -s "$actor/${long}urusfljlrqzu.atr" "$scratch/actor.conv" || fail "long names: the first file is not its own conversion"
+    rm "$actor/${long}urusfljlrqzu.atr"
+    mv "$actor/${long}sbpkudjogakj.atr" "$scratch/other.result"
+    cmp -s "$scratch/other.result" "$scratch/other.conv" || fail "long names: the second file is not its own conversion"
+    expect 0 "" original
+}
+# Another program saves at the last moment, right before the new content takes the name:
+# its file stays, an earlier backup too, and the conversion says so.
+saved_at_the_swap() {  # KEEP SAVE-COMMAND...
+    local keep=$1
+    shift
+    held_at newfstatat "$(swap_point $keep)" $keep "$actor/a.atr"
+    "$@"
+    released
+    status=$(cat "$scratch/first.status")
+    cp "$scratch/first.err" "$scratch/actor.err"
+    expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved"
+}
+sed_saves() { saved_at_the_swap "" sed -i -e '1!d' -e '1s/.*/the other program saved this\r/' "$actor/a.atr"; }
+python_saves_with_backups() {
+    cp "$scratch/saved" "$actor/new"
+    saved_at_the_swap --keep-backup python3 -c 'import os, sys; os.replace(sys.argv[1], sys.argv[2])' "$actor/new" "$actor/a.atr"
+}
+cp_writes_in_place_with_backups() { saved_at_the_swap --keep-backup cp "$scratch/saved" "$actor/a.atr"; }
+mv_saves() {
+    cp "$scratch/saved" "$actor/new"
+    saved_at_the_swap "" mv "$actor/new" "$actor/a.atr"
+}
+# The same file twice in one run on a file system without hard links: the original stays the
+# backup.
+same_file_twice_without_links() {
+    run_conversion traced -f -qq -o /dev/null -e inject=linkat:error=EPERM "$converter" --keep-backup "$actor/a.atr" "$actor/./a.atr"
+    expect 0 "" converted
+}
+another_program_holds_a_lock() {
+    run_conversion flock "$actor/a.atr" "$converter" "$actor/a.atr"
+    expect 1 このファイルは別のプログラムがロックしています original
 }
 immutable_backup() {
-    printf 'an earlier backup' > "$actor/a.BAK"
     chattr +i "$actor/a.BAK" || return 77
-    as_actor "$convert" --keep-backup "$actor/a.atr"
+    run_conversion convert --keep-backup "$actor/a.atr"
     chattr -i "$actor/a.BAK"
-    [ "$(cat "$actor/a.BAK")" = 'an earlier backup' ] || fail "immutable backup: the backup changed"
+    expect 1 ファイルへのアクセスが拒否されました original
 }
 foreign_backup_in_sticky_folder() {
     chmod 1777 "$actor"
     chown 65534 "$actor/a.atr"
-    printf 'another user' > "$actor/a.BAK"
     chown 1 "$actor/a.BAK"
-    as_actor as_nobody "$convert" --keep-backup "$actor/a.atr"
+    run_conversion as_nobody "$converter" --keep-backup "$actor/a.atr"
+    expect 1 ファイルへのアクセスが拒否されました original
 }
 another_users_file() {
     chmod 777 "$actor"
     chown 1:1 "$actor/a.atr"
-    as_actor as_nobody "$convert" "$actor/a.atr"
+    run_conversion as_nobody "$converter" "$actor/a.atr"
     [ "$(stat -c %u:%g "$actor/a.atr")" = 1:1 ] || fail "another user's file: its owner changed"
+    expect 1 ファイルへのアクセスが拒否されました original
+}
+# Another user's file the group may write: converted by a member, it would become the member's.
+group_members_file() {
+    chmod 777 "$actor"
+    chown 1:1 "$actor/a.atr"
+    chmod 664 "$actor/a.atr"
+    run_conversion setpriv --reuid=65534 --regid=65534 --groups=1 "$converter" "$actor/a.atr"
+    expect 1 変換後のファイルに元の所有者を付けられません original
+}
+# The owner is not in the file's group, the folder gives new files its own group: the new group
+# gets nothing.
+group_that_cannot_be_kept() {
+    chown 0:2 "$actor"
+    chmod 2777 "$actor"
+    chown 65534:1 "$actor/a.atr"
+    chmod 664 "$actor/a.atr"
+    run_conversion as_nobody "$converter" "$actor/a.atr"
+    [ "$(stat -c %a "$actor/a.atr")" = 600 ] || fail "group not kept: mode $(stat -c %a:%g "$actor/a.atr"), expected 600"
+    expect 0 "" converted
+}
+attribute_that_cannot_be_kept() {
+    chmod 777 "$actor"
+    chown 65534:65534 "$actor/a.atr"
+    python3 -c 'import os, sys; os.setxattr(sys.argv[1], "security.brelvo", b"1")' "$actor/a.atr" || return 77
+    run_conversion as_nobody "$converter" "$actor/a.atr"
+    expect 1 "変換後のファイルに拡張属性 security.brelvo を付けられません" original
 }
 own_read_only_file() {
     chmod 777 "$actor"
     chown 65534:65534 "$actor/a.atr"
     chmod 444 "$actor/a.atr"
-    as_actor as_nobody "$convert" "$actor/a.atr"
+    run_conversion as_nobody "$converter" "$actor/a.atr"
     [ "$(stat -c %a:%u "$actor/a.atr")" = 444:65534 ] || fail "own read-only file: mode or owner changed"
+    expect 0 "" converted
 }
-# as_actor COMMAND...: runs the row's conversion, keeping its status and message.
-as_actor() {
-    actor_status=0
-    "$@" 2> "$scratch/actor.err" || actor_status=$?
+# Another user's leftover beside the file, in a shared folder: it stays, and blocks nothing.
+other_users_leftover() {
+    chmod 1777 "$actor"
+    chown 65534:65534 "$actor/a.atr" "$actor/a.BAK"
+    printf 'not yours' > "$actor/.a.atr~brelvo.abcdefghijkl.tmp"
+    chown 1 "$actor/.a.atr~brelvo.abcdefghijkl.tmp"
+    run_conversion as_nobody "$converter" "$actor/a.atr"
+    [ "$(cat "$actor/.a.atr~brelvo.abcdefghijkl.tmp")" = 'not yours' ] || fail "another user's leftover was touched"
+    rm "$actor/.a.atr~brelvo.abcdefghijkl.tmp"
+    expect 0 "" converted
 }
-while IFS='|' read -r row needs_root message; do
-    if [ "$needs_root" = root ] && { [ "$(id -u)" -ne 0 ] || ! command -v setpriv > /dev/null; }; then
+
+before=$failures
+while IFS='|' read -r row needs; do
+    if [ "$needs" = root ] && { [ "$(id -u)" -ne 0 ] || ! command -v setpriv > /dev/null; }; then
         echo "SKIP another actor, $row: needs root and setpriv"
+        continue
+    elif [ "$needs" = strace ] && ! can_trace; then
+        echo "SKIP another actor, $row: strace is missing or cannot trace here"
         continue
     fi
     rm -rf "$actor" && mkdir "$actor"
     cp "$scratch/actor.orig" "$actor/a.atr"
-    actor_status=0
+    printf 'an earlier backup' > "$actor/a.BAK"
+    status=0
     $row
     [ $? -eq 77 ] && { echo "SKIP another actor, $row: not possible on this file system"; continue; }
-    if [ -z "$message" ]; then
-        [ $actor_status -eq 0 ] || fail "$row: exit $actor_status: $(cat "$scratch/actor.err")"
-        cmp -s "$actor/a.atr" "$scratch/actor.conv" || fail "$row: the file is not converted"
-    else
-        [ $actor_status -eq 1 ] || fail "$row: exit $actor_status, expected 1"
-        [ "$(cat "$scratch/actor.err")" = "brelvo-convert: $actor/a.atr: $message" ] ||
-            fail "$row: message '$(cat "$scratch/actor.err")'"
-        [ "$row" = second_while_first_stopped ] || cmp -s "$actor/a.atr" "$scratch/actor.orig" ||
-            fail "$row: the file changed"
+    message=$(cat "$scratch/actor.err")
+    if [ "$status" -ne "$expected_status" ]; then
+        fail "$row: exit $status, expected $expected_status ($message)"
+    elif [ -n "$expected_message" ] && [ "$message" != "brelvo-convert: $actor/a.atr: $expected_message" ]; then
+        fail "$row: message '$message'"
     fi
-    ls -A "$actor" | grep -q brelvo && fail "$row: a temporary file is left"
-    ok "another actor, $row: ${message:-converted}"
+    case $expected_result in
+        original)
+            cmp -s "$actor/a.atr" "$scratch/actor.orig" 2> /dev/null || [ ! -e "$actor/a.atr" ] ||
+                fail "$row: the file changed"
+            [ "$(cat "$actor/a.BAK")" = 'an earlier backup' ] || fail "$row: the earlier backup changed" ;;
+        converted)
+            cmp -s "$actor/a.atr" "$scratch/actor.conv" || fail "$row: the file is not converted"
+            if grep -q -- --keep-backup <(declare -f "$row"); then
+                cmp -s "$actor/a.BAK" "$scratch/actor.orig" || fail "$row: the backup is not the original"
+            else
+                [ "$(cat "$actor/a.BAK")" = 'an earlier backup' ] || fail "$row: the earlier backup changed"
+            fi ;;
+        *)
+            cmp -s "$actor/a.atr" "$expected_result" || fail "$row: the file is not what it should be"
+            [ "$(cat "$actor/a.BAK")" = 'an earlier backup' ] || fail "$row: the earlier backup changed" ;;
+    esac
+    no_leftover "$actor" "$row"
+    [ $failures -eq $before ] && ok "another actor, $row: ${expected_message:-exit 0}"
+    before=$failures
 done << 'ROWS'
-second_while_first_stopped||このファイルは別の変換で処理中です
-second_after_first_killed||
-immutable_backup|root|ファイルへのアクセスが拒否されました
-foreign_backup_in_sticky_folder|root|ファイルへのアクセスが拒否されました
-another_users_file|root|ファイルへのアクセスが拒否されました
-own_read_only_file|root|
+second_while_first_stopped|strace
+second_after_first_killed|strace
+no_locks_second_while_first_stopped|strace
+long_names_at_once|strace
+sed_saves|strace
+python_saves_with_backups|strace
+cp_writes_in_place_with_backups|strace
+mv_saves|strace
+same_file_twice_without_links|strace
+another_program_holds_a_lock|
+immutable_backup|root
+foreign_backup_in_sticky_folder|root
+another_users_file|root
+group_members_file|root
+group_that_cannot_be_kept|root
+attribute_that_cannot_be_kept|root
+own_read_only_file|root
+other_users_leftover|root
 ROWS
 
-power_cut "$convert"
+power_cut
 
-[ $failures -eq 0 ]
+checks_passed
