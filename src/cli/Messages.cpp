@@ -92,7 +92,7 @@ std::string Messages::Failure(std::exception_ptr failure) const {
     try {
         std::rethrow_exception(failure);
     } catch (const InOutError& error) {
-        return japanese ? error.what() : InOutError::EnglishMessageFor(error.code());
+        return japanese ? error.what() : InOutError::EnglishMessageFor(error.code(), error.detail());
     } catch (const std::bad_alloc&) {
         // A line is held whole, so a file of one giant line can exhaust memory; the file is
         // then left as it was.

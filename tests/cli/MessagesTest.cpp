@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "InOutError.h"
 #include "Messages.h"
 
 namespace brelvo {
@@ -37,6 +40,16 @@ TEST(MessagesTest, SummarySaysWhatWasDone) {
         EXPECT_EQ(Messages(Messages::Language::English).Summary(c.converted, c.backups, c.left), c.english);
         EXPECT_EQ(Messages(Messages::Language::Japanese).Summary(c.converted, c.backups, c.left), c.japanese);
     }
+}
+
+// A file's failure in the user's language, with what the message names (an attribute that
+// could not be kept).
+TEST(MessagesTest, FailuresKeepTheirDetail) {
+    const auto failure = std::make_exception_ptr(InOutError(InOutError::kAttributeNotKept, "user.origin"));
+    EXPECT_NE(Messages(Messages::Language::English).Failure(failure).find("user.origin"), std::string::npos);
+    EXPECT_NE(Messages(Messages::Language::Japanese).Failure(failure).find("user.origin"), std::string::npos);
+    EXPECT_EQ(Messages(Messages::Language::English).Failure(std::make_exception_ptr(std::bad_alloc())),
+              "not enough memory");
 }
 
 }  // namespace
