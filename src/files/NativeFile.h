@@ -35,8 +35,10 @@ public:
     // Windows they may not write to it while it is open, and second names of it may be removed.
     static NativeFile OpenForConversion(const std::string& path);
     // Creates a new file readable and writable by its owner only, and locks it; fails with
-    // kFileExists when something already stands under the path.
-    static NativeFile CreateNew(const std::string& path);
+    // kFileExists when something already stands under the path. Under Wine, whose files take
+    // their Unix permissions from the access list they are created with, the new file is
+    // created with `accessLike`'s.
+    static NativeFile CreateNew(const std::string& path, const NativeFile* accessLike = nullptr);
 
     NativeFile(NativeFile&& other) noexcept;
     NativeFile& operator=(NativeFile&&) = delete;

@@ -92,7 +92,7 @@ NativeFile NativeFile::OpenForConversion(const std::string& path) {
     return OpenForReading(path);
 }
 
-NativeFile NativeFile::CreateNew(const std::string& path) {
+NativeFile NativeFile::CreateNew(const std::string& path, const NativeFile*) {
     if (path.size() >= PATH_MAX) {
         throw InOutError(InOutError::kTemporaryPathTooLong);
     }

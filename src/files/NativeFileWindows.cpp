@@ -3,6 +3,7 @@
 #include <aclapi.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "InOutError.h"
@@ -23,10 +24,11 @@ HANDLE Win32Handle(std::intptr_t handle) {
     throw InOutError(ErrorCodeFromSystem(static_cast<int>(GetLastError())));
 }
 
-std::intptr_t Open(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+std::intptr_t Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                   SECURITY_ATTRIBUTES* security = nullptr) {
     const std::wstring wide = WindowsFiles::FullPath(path);
     const HANDLE handle = WindowsFiles::Retrying([&] {
-        return CreateFileW(wide.c_str(), access, share, nullptr, disposition,
+        return CreateFileW(wide.c_str(), access, share, security, disposition,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     });
     if (handle == INVALID_HANDLE_VALUE) {
@@ -34,6 +36,53 @@ std::intptr_t Open(const std::string& path, DWORD access, DWORD share, DWORD dis
     }
     return reinterpret_cast<std::intptr_t>(handle);
 }
+
+// Wine keeps no access lists of its own: a file's Unix permissions stand for them. It gives the
+// owner's rights to the file's group too, and an access list that allows running the file makes
+// it executable, so a list copied onto a file made it wider on the Linux side (a 600 file
+// became 775).
+bool RunsOnWine() {
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// The file's access list without the right to run it, protected from what the folder would
+// add: under Wine a file created with it gets the original's permissions less the user's
+// file-creation mask (a 644 file stays 644, a 600 one becomes 640 with the usual mask 022).
+class AccessForWine {
+public:
+    explicit AccessForWine(HANDLE like) {
+        PACL list = nullptr;
+        if (GetSecurityInfo(like, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                            &m_descriptor) != ERROR_SUCCESS ||
+            list == nullptr) {
+            return;
+        }
+        for (DWORD i = 0; i < list->AceCount; ++i) {
+            ACE_HEADER* ace = nullptr;
+            if (GetAce(list, i, reinterpret_cast<void**>(&ace)) != 0 &&
+                ace->AceType == ACCESS_ALLOWED_ACE_TYPE) {
+                reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace)->Mask &= ~static_cast<DWORD>(FILE_EXECUTE);
+            }
+        }
+        InitializeSecurityDescriptor(&m_created, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&m_created, TRUE, list, FALSE);
+        SetSecurityDescriptorControl(&m_created, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+        m_attributes = {sizeof m_attributes, &m_created, FALSE};
+        m_ready = true;
+    }
+    ~AccessForWine() { LocalFree(m_descriptor); }
+    AccessForWine(const AccessForWine&) = delete;
+    AccessForWine& operator=(const AccessForWine&) = delete;
+
+    SECURITY_ATTRIBUTES* Attributes() { return m_ready ? &m_attributes : nullptr; }
+
+private:
+    PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+    SECURITY_DESCRIPTOR m_created{};
+    SECURITY_ATTRIBUTES m_attributes{};
+    bool m_ready = false;
+};
 
 // The original's access list, so that the folder's inheritable entries add nobody the original
 // did not let in. Where the file system keeps none, there is nothing to copy.
@@ -73,12 +122,18 @@ NativeFile NativeFile::OpenForConversion(const std::string& path) {
 
 // Nobody else may open the new file while it is written: a live conversion's file cannot be
 // taken for a leftover. It is renamed and given its access list through its own handle.
-NativeFile NativeFile::CreateNew(const std::string& path) {
+NativeFile NativeFile::CreateNew(const std::string& path, const NativeFile* accessLike) {
     if (WindowsFiles::FullPath(path).size() >= MAX_PATH) {
         throw InOutError(InOutError::kTemporaryPathTooLong);
     }
+    std::optional<AccessForWine> wine;
+    if (accessLike != nullptr && RunsOnWine()) {
+        wine.emplace(Win32Handle(accessLike->m_handle));
+    }
     try {
-        return NativeFile(Open(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW), path);
+        return NativeFile(Open(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW,
+                               wine ? wine->Attributes() : nullptr),
+                          path);
     } catch (const InOutError& error) {
         if (error.code() == ERROR_ALREADY_EXISTS) {
             throw InOutError(InOutError::kFileExists);
@@ -182,7 +237,9 @@ void NativeFile::CopyContentTo(NativeFile& to) const {
 // The access list, then the attributes (read-only, hidden...) through the new file's own
 // handle, so that the file has them the moment it takes the name.
 void NativeFile::CopyAccessTo(NativeFile& to) const {
-    CopyAccessList(Win32Handle(m_handle), Win32Handle(to.m_handle));
+    if (!RunsOnWine()) {
+        CopyAccessList(Win32Handle(m_handle), Win32Handle(to.m_handle));
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(Win32Handle(m_handle), &info) == 0) {
         ThrowLastError();

@@ -85,7 +85,7 @@ SafeReplace::SafeReplace(const ConversionTarget& target)
       // Taken once the leftovers are gone: removing a second name of the file changes it as far
       // as a look can tell.
       m_before(m_original.Snapshot()),
-      m_new(target.Path(), "tmp") {}
+      m_new(target.Path(), "tmp", &m_original) {}
 
 SafeReplace::~SafeReplace() = default;
 
@@ -207,7 +207,7 @@ std::unique_ptr<SafeReplace::BackupUndo> SafeReplace::PutOriginalUnderBackupName
             throw InOutError(InOutError::kFileChanged);
         }
     } else {
-        TemporaryFile copy(m_target.Path(), "bak");
+        TemporaryFile copy(m_target.Path(), "bak", &m_original);
         m_original.CopyContentTo(copy.File());
         m_original.CopyAccessTo(copy.File());
         copy.Keep();

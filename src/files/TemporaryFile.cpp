@@ -43,12 +43,12 @@ std::string TemporaryFile::NewName(const std::string& beside, std::string_view k
     return Prefix(beside) + RandomPart() + "." + std::string(kind);
 }
 
-TemporaryFile::TemporaryFile(const std::string& beside, std::string_view kind)
+TemporaryFile::TemporaryFile(const std::string& beside, std::string_view kind, const NativeFile* accessLike)
     : m_name(NewName(beside, kind)),
       m_file([&] {
           for (int attempt = 0;; ++attempt) {
               try {
-                  return NativeFile::CreateNew(m_name);
+                  return NativeFile::CreateNew(m_name, accessLike);
               } catch (const InOutError& error) {
                   // Something else under a name nobody should have: another try, another name.
                   if (error.code() != InOutError::kFileExists || attempt == 3) {

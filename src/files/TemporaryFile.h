@@ -12,7 +12,8 @@ namespace brelvo {
 // it is written. Destroyed before it took another name, it is removed.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::string& beside, std::string_view kind);
+    // With accessLike, the file whose access the new one will get (see NativeFile::CreateNew).
+    TemporaryFile(const std::string& beside, std::string_view kind, const NativeFile* accessLike = nullptr);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;

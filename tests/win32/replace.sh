@@ -64,6 +64,22 @@ else
 fi
 no_leftover "$scratch" "a file held for a moment"
 
+# Wine takes a file's Unix permissions from the access list it is created with, and gives the
+# group the owner's rights: the converted file (and its backup) may give no one else anything
+# the original did not, and nobody the right to run it.
+before=$failures
+for mode in 600 640 644 664 444 400; do
+    rm -f "$scratch"/m.*
+    printf 'material m\r\n}\r\n' > "$scratch/m.atr"
+    chmod $mode "$scratch/m.atr"
+    convert --keep-backup "$scratch/m.atr" || fail "permissions $mode: the conversion failed"
+    for file in m.atr m.BAK; do
+        now=$(stat -c %a "$scratch/$file")
+        [ $((0$now & ~0$mode & 0707)) -eq 0 ] || fail "permissions $mode: $file became $now"
+    done
+done
+[ $failures -eq $before ] && ok "permissions on the Linux side: no wider than the original's but for Wine's group"
+
 power_cut
 
 checks_passed
