@@ -9,7 +9,8 @@ packages=(build-essential cmake pkg-config libgtest-dev qt6-base-dev libgl-dev l
           fonts-ipafont-gothic qt6-translations-l10n)
 if [ -z "${BUILD_TARGET:-}" ]; then
     packages+=(clang-format e2fsprogs dosfstools fusefat strace lintian
-               xvfb xauth xdotool x11-utils openbox imagemagick desktop-file-utils appstream dpkg-dev file locales)
+               xvfb xauth xdotool x11-utils openbox imagemagick desktop-file-utils appstream dpkg-dev file locales
+               python3 pcmanfm xclip)
 fi
 
 "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${packages[@]}"
