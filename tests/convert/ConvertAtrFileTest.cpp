@@ -370,6 +370,12 @@ TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
              return f / "own.bak";
          },
          true, InOutError::kOwnBackupName},
+        {"a NUL in the name, which would cut it to another file's",
+         [](const test::TempFolder& f) {
+             WriteBytes(f / "notes", kInput);
+             return f / std::string("notes\0x.atr", 11);
+         },
+         true, InOutError::kPathNotFound},
         {"name of three characters",
          [](const test::TempFolder& f) {
              WriteBytes(f / "x.a", kInput);

@@ -23,6 +23,8 @@ TEST(UriListTest, LocalFilesAsTheBytesOfTheirNames) {
          "manager\r\nhttps://example.org/r.atr\r\nfile://server/share/s.atr\r\nfile:///ok.atr\r\n",
          {"/ok.atr"}},
         {"a percent sign that encodes nothing stays", "file:///100%.atr\r\n", {"/100%.atr"}},
+        // The name is refused when it is converted; cut at the NUL it would name another file.
+        {"a NUL stays in the name", "file:///d/notes%00x.atr\r\n", {std::string("/d/notes\0x.atr", 14)}},
         {"nothing", "", {}},
     };
     for (const auto& c : cases) {
