@@ -44,6 +44,8 @@ std::string InOutError::MessageFor(int code, const std::string& detail) {
             return "変換後のファイルに拡張属性 " + detail + " を付けられません";
         case kInterrupted:
             return "変換が中断されました";
+        case kNoBackup:
+            return "バックアップ " + detail + " がありません";
         default:
             return "I/O エラー (" + std::to_string(code) + ")";
     }
@@ -97,6 +99,8 @@ std::string InOutError::EnglishMessageFor(int code, const std::string& detail) {
             return "the converted file could not keep the extended attribute " + detail;
         case kInterrupted:
             return "the conversion was interrupted";
+        case kNoBackup:
+            return "no backup to restore (" + detail + ")";
         default:
             return "input/output error (" + std::to_string(code) + ")";
     }

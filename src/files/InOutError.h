@@ -51,6 +51,7 @@ public:
     static constexpr int kOwnerNotKept = 0x2000000D;
     static constexpr int kAttributeNotKept = 0x2000000E;  // the detail names the attribute
     static constexpr int kInterrupted = 0x2000000F;
+    static constexpr int kNoBackup = 0x20000010;  // the detail names the backup looked for
 
 private:
     int m_code;

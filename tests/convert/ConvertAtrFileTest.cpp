@@ -15,10 +15,12 @@
 #include <fstream>
 #include <functional>
 
+#include "AtrFileWouldChange.h"
 #include "ConversionRun.h"
 #include "ConvertAtrFile.h"
 #include "EdgeOptions.h"
 #include "InOutError.h"
+#include "RestoreAtrFile.h"
 #include "TempFolder.h"
 
 namespace brelvo {
@@ -591,6 +593,54 @@ TEST(ConvertAtrFileTest, ReadOnlyFileStaysReadOnlyAndSoDoesItsBackup) {
     SetFileAttributesW(Path(folder / "ro.BAK").wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 #endif
+
+TEST(ConvertAtrFileTest, TellsWhetherAConversionWouldChangeAFile) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string options;
+        bool changes;
+    } const cases[] = {
+        {"not converted yet", kInput, kOptions, true},
+        {"converted with these options", kConverted, kOptions, false},
+        {"converted with other options", kConverted, MakeEdgeOptions(0, 0.01), true},
+        {"converted, but a line ends in LF alone", kConverted + "x\n}\r\n", kOptions, true},
+        {"converted, then an end-of-file mark", kConverted + "\x1a", kOptions, true},
+        {"nothing to convert", "", kOptions, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        WriteBytes(folder / "c.atr", c.content);
+        EXPECT_EQ(AtrFileWouldChange(folder / "c.atr", c.options), c.changes);
+        EXPECT_EQ(ReadBytes(folder / "c.atr"), c.content);
+        EXPECT_EQ(Listing(folder), (std::vector<std::string>{"c.atr"}));
+    }
+}
+
+// A restore puts the backup back and keeps what it replaced as the backup: a second one undoes it.
+TEST(ConvertAtrFileTest, RestorePutsTheBackupBackAndCanBeUndone) {
+    test::TempFolder folder;
+    WriteBytes(folder / "r.atr", kInput);
+    Convert(folder / "r.atr", true);
+    RestoreAtrFile(folder / "r.atr");
+    EXPECT_EQ(ReadBytes(folder / "r.atr"), kInput);
+    EXPECT_EQ(ReadBytes(folder / "r.BAK"), kConverted);
+    RestoreAtrFile(folder / "r.atr");
+    EXPECT_EQ(ReadBytes(folder / "r.atr"), kConverted);
+    EXPECT_EQ(ReadBytes(folder / "r.BAK"), kInput);
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"r.BAK", "r.atr"}));
+
+    WriteBytes(folder / "none.atr", kInput);
+    try {
+        RestoreAtrFile(folder / "none.atr");
+        ADD_FAILURE() << "no error";
+    } catch (const InOutError& error) {
+        EXPECT_EQ(error.code(), InOutError::kNoBackup);
+        EXPECT_EQ(std::string(error.what()), "バックアップ " + (folder / "none.BAK") + " がありません");
+    }
+    EXPECT_EQ(ReadBytes(folder / "none.atr"), kInput);
+}
 
 TEST(ConvertAtrFileTest, MessagesByCode) {
     EXPECT_EQ(InOutError::MessageFor(4), "オープンしたファイルが多すぎます");

@@ -1,0 +1,28 @@
+#include "RestoreAtrFile.h"
+
+#include <vector>
+
+#include "ConversionTarget.h"
+#include "InOutError.h"
+#include "NativeFile.h"
+#include "SafeReplace.h"
+
+namespace brelvo {
+
+void RestoreAtrFile(const std::string& path) {
+    const ConversionTarget target = ConversionTarget::Check(path, true, nullptr);
+    if (FileSystem::Status(target.Backup(), true).error != 0) {
+        throw InOutError(InOutError::kNoBackup, target.Backup());
+    }
+    NativeFile backup = NativeFile::OpenForReading(target.Backup());
+    SafeReplace replace(target);
+    std::vector<char> buffer(1 << 20);
+    while (const std::size_t read = backup.Read(buffer.data(), buffer.size())) {
+        replace.Write(buffer.data(), read);
+    }
+    // A backup that is a second name of the file (a conversion stopped after making it) holds
+    // the file's own content: nothing to do.
+    replace.Commit(backup.Id() != target.Contents(), true);
+}
+
+}  // namespace brelvo
