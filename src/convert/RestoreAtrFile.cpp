@@ -21,8 +21,11 @@ void RestoreAtrFile(const std::string& path) {
         replace.Write(buffer.data(), read);
     }
     // A backup that is a second name of the file (a conversion stopped after making it) holds
-    // the file's own content: nothing to do.
-    replace.Commit(backup.Id() != target.Contents(), true);
+    // the file's own content: nothing to do. The backup is let go first: on Windows an open
+    // file cannot be renamed.
+    const bool changed = backup.Id() != target.Contents();
+    backup.Close();
+    replace.Commit(changed, true);
 }
 
 }  // namespace brelvo
