@@ -5,17 +5,14 @@
 # mount small file systems; exits 77 (skip) without it.
 set -u
 convert=${1:?path to brelvo-convert}
-if [ "$(id -u)" -ne 0 ]; then
-    echo "SKIP: mounting small file systems needs root"
-    exit 77
-fi
+source "$(dirname "$0")/../script_helpers.sh"
+[ "$(id -u)" -eq 0 ] || skip_test "mounting small file systems needs root"
 scratch=$(mktemp -d)
 mnt="$scratch/mnt"
 mkdir "$mnt"
 if ! mount -t tmpfs -o size=1m tmpfs "$mnt" 2> /dev/null; then
-    echo "SKIP: this machine does not allow mounting a tmpfs"
     rm -rf "$scratch"
-    exit 77
+    skip_test "this machine does not allow mounting a tmpfs"
 fi
 umount "$mnt"
 cleanup() {
@@ -26,7 +23,6 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-failures=0
 
 blocks() {  # n blocks of three lines, about 27 bytes each, growing to about 150 converted
     for i in $(seq 1 "$1"); do printf 'mat%d\n\tspc ( 1 1 1 )\n}\n' "$i"; done
@@ -49,28 +45,25 @@ expect() {
     local err
     err=$(cat "$scratch/err")
     if [ $status -ne 1 ]; then
-        echo "FAIL $name: exit status $status, expected 1"
+        fail "$name: exit status $status, expected 1"
     elif [ "$err" != "brelvo-convert: $file: $message" ]; then
-        echo "FAIL $name: message '$err'"
+        fail "$name: message '$err'"
     elif ! cmp -s "$scratch/before" "$file"; then
-        echo "FAIL $name: the file changed"
+        fail "$name: the file changed"
     elif [ -e "${file%????}.BAK" ] && [ "${file: -4}" != .bak ]; then
-        echo "FAIL $name: a backup was made"
+        fail "$name: a backup was made"
     elif ls -A "$(dirname "$file")" | grep -q brelvo; then
-        echo "FAIL $name: a temporary file is left"
+        fail "$name: a temporary file is left"
     else
-        echo "ok   $name: '$message', the file as it was"
-        return
+        ok "$name: '$message', the file as it was"
     fi
-    failures=$((failures + 1))
 }
 # retry NAME FILE: with the fault gone, the conversion succeeds.
 retry() {
     if "$convert" "$2" 2> "$scratch/err" && grep -q celllookedge "$2"; then
-        echo "ok   $1: converted once the fault was gone"
+        ok "$1: converted once the fault was gone"
     else
-        echo "FAIL $1: the retry failed: $(cat "$scratch/err")"
-        failures=$((failures + 1))
+        fail "$1: the retry failed: $(cat "$scratch/err")"
     fi
 }
 
@@ -119,7 +112,7 @@ chmod 000 "$scratch/shared/secret.atr"
 if command -v setpriv > /dev/null; then
     expect "unreadable file" "$scratch/shared/secret.atr" "ファイルへのアクセスが拒否されました" 65534
 else
-    echo "skip unreadable file: setpriv is not installed"
+    echo "SKIP unreadable file: setpriv is not installed"
 fi
 
 # A folder nothing may be added to or removed from, even by root.
@@ -129,7 +122,7 @@ if chattr +i "$scratch/locked" 2> /dev/null; then
     expect "locked folder" "$scratch/locked/a.atr" "ファイルへのアクセスが拒否されました"
     chattr -i "$scratch/locked"
 else
-    echo "skip locked folder: this file system cannot lock a folder (chattr +i)"
+    echo "SKIP locked folder: this file system cannot lock a folder (chattr +i)"
 fi
 
 # A folder files may be added to but not removed from or renamed in: the new content could
@@ -140,7 +133,7 @@ if chattr +a "$scratch/append" 2> /dev/null; then
     expect "append-only folder" "$scratch/append/a.atr" "フォルダーが追加専用のためファイルを置き換えられません"
     chattr -a "$scratch/append"
 else
-    echo "skip append-only folder: this file system has no append-only folders (chattr +a)"
+    echo "SKIP append-only folder: this file system has no append-only folders (chattr +a)"
 fi
 
 # FAT keeps no hard links: the backup is made by renames, with the same result. The kernel's
@@ -158,20 +151,19 @@ if command -v mkfs.vfat > /dev/null; then
         cp "$mnt/fat.atr" "$scratch/fat.orig"
         if "$convert" --keep-backup "$mnt/fat.atr" 2> "$scratch/err" && grep -q celllookedge "$mnt/fat.atr" &&
             cmp -s "$mnt/fat.BAK" "$scratch/fat.orig" && ! ls -A "$mnt" | grep -q brelvo; then
-            echo "ok   FAT without hard links: converted, the backup is the original"
+            ok "FAT without hard links: converted, the backup is the original"
         else
-            echo "FAIL FAT without hard links: $(cat "$scratch/err")"
-            failures=$((failures + 1))
+            fail "FAT without hard links: $(cat "$scratch/err")"
         fi
         # Capitals do not count here: "own.bak" is its own backup "own.BAK".
         blocks 10 > "$mnt/own.bak"
         expect "FAT, a name that is its own backup in other capitals" "$mnt/own.bak" "不正なファイル名です"
         umount "$mnt"
     else
-        echo "skip FAT without hard links: neither the kernel nor FUSE can mount FAT here"
+        echo "SKIP FAT without hard links: neither the kernel nor FUSE can mount FAT here"
     fi
 else
-    echo "skip FAT without hard links: dosfstools is not installed"
+    echo "SKIP FAT without hard links: dosfstools is not installed"
 fi
 
-[ $failures -eq 0 ]
+checks_passed
