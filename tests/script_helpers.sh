@@ -19,14 +19,15 @@ checks_passed() { [ "$failures" -eq 0 ]; }
 # Microseconds since some fixed point, whatever the locale's decimal separator.
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 # within SECONDS COMMAND...: waits up to so many seconds for a command to succeed, looking
-# again every fiftieth of a second. The bound is in time, however slowly a busy machine runs the
-# command.
+# again every $within_pause seconds. The bound is in time, however slowly a busy machine runs
+# the command.
+within_pause=0.02
 within() {
     local deadline=$(($(now_us) + $1 * 1000000))
     shift
     until "$@"; do
         [ "$(now_us)" -lt "$deadline" ] || return 1
-        sleep 0.02
+        sleep "$within_pause"
     done
 }
 # Waits up to twenty seconds for a command to succeed.

@@ -49,36 +49,11 @@ end_wine() {
     [ -n "${WINEPREFIX:-}" ] && /usr/lib/wine/wineserver -k > /dev/null 2>&1
 }
 
-# The report, one line a check: "ok   WHAT (N s)" or "FAIL WHAT"; "SKIP: WHY" for a test that
-# cannot run here (CTest counts status 77 as skipped). The script ends with `checks_passed`.
-failures=0
-ok() { echo "ok   $1 ($SECONDS s)"; }
-fail() { echo "FAIL $1"; failures=$((failures + 1)); }
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then ok "$what"; else fail "$what"; fi
-}
-# give_up WHAT: a check that failed so that the rest cannot run.
-give_up() { fail "$1"; exit 1; }
-skip_test() { echo "SKIP: $1"; exit 77; }
-checks_passed() { [ "$failures" -eq 0 ]; }
-
-# Microseconds since some fixed point, whatever the locale's decimal separator.
-now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
-# within SECONDS COMMAND...: waits up to so many seconds for a command to succeed, looking
-# again every tenth of a second. The bound is in time, however slowly a busy machine runs the
-# command.
-within() {
-    local deadline=$(($(now_us) + $1 * 1000000))
-    shift
-    until "$@"; do
-        [ "$(now_us)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-# Waits up to twenty seconds for a command to succeed.
-eventually() { within 20 "$@"; }
+# The report and the bounded waits: ok, fail, check, give_up, skip_test, checks_passed, now_us,
+# within, eventually.
+source "$(dirname "${BASH_SOURCE[0]}")/script_helpers.sh"
+# Asking the window system costs more than a look at a file: a tenth of a second between looks.
+within_pause=0.1
 # For what must not happen: the command succeeds at every look during a second, and at five
 # looks at least. (A busy machine can only make this pass more easily, never fail.)
 holds_for_a_while() {
