@@ -3,7 +3,7 @@
 #include "AtrRewriter.h"
 #include "BlockListener.h"
 #include "ByteSink.h"
-#include "ByteSource.h"
+#include "BytesOf.h"
 #include "LineReader.h"
 #include "LineWriter.h"
 #include "NativeFile.h"
@@ -11,15 +11,6 @@
 namespace brelvo {
 
 namespace {
-
-class FileBytes : public ByteSource {
-public:
-    explicit FileBytes(NativeFile& file) : m_file(file) {}
-    std::size_t Read(char* buffer, std::size_t size) override { return m_file.Read(buffer, size); }
-
-private:
-    NativeFile& m_file;
-};
 
 class Nowhere : public ByteSink {
 public:
@@ -37,7 +28,7 @@ public:
 
 bool AtrFileWouldChange(const std::string& path, std::string_view edgeOptions) {
     NativeFile file = NativeFile::OpenForReading(path);
-    FileBytes bytes(file);
+    BytesOf<NativeFile> bytes(file);
     Nowhere nowhere;
     Unwatched unwatched;
     LineReader reader(bytes);
