@@ -101,6 +101,30 @@ client_origin() {
     X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
     Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
 }
+# Where a window's outer frame stands: sets LEFT TOP RIGHT BOTTOM (the frame's extents added to
+# the client area the window manager reports).
+outer_frame() {
+    local left right top bottom
+    client_origin "$1"
+    read -r left right top bottom <<< "$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | tr -d ',')"
+    LEFT=$((X - ${left:-0}))
+    TOP=$((Y - ${top:-0}))
+    RIGHT=$((X + $(xwininfo -id "$1" | awk '/Width:/ {print $NF}') + ${right:-0}))
+    BOTTOM=$((Y + $(xwininfo -id "$1" | awk '/Height:/ {print $NF}') + ${bottom:-0}))
+}
+# leaves_status_line_in_sight BOX PROGRESS: whether the box covers no part of the progress
+# window's status line, the part of its client area above the bar (the top 48 of its 83 rows).
+leaves_status_line_in_sight() {
+    local line_left line_top line_right line_bottom
+    outer_frame "$2"
+    client_origin "$2"
+    line_left=$X line_top=$Y
+    line_right=$((X + $(xwininfo -id "$2" | awk '/Width:/ {print $NF}')))
+    line_bottom=$((Y + $(xwininfo -id "$2" | awk '/Height:/ {print $NF}') * 48 / 83))
+    outer_frame "$1"
+    [ "$LEFT" -ge "$line_right" ] || [ "$RIGHT" -le "$line_left" ] || [ "$TOP" -ge "$line_bottom" ] ||
+        [ "$BOTTOM" -le "$line_top" ]
+}
 # The frame a window asks for in its Motif hints: title, menu and close only, no minimize or
 # maximize (bits 3 and 4 of the functions, 5 and 6 of the decorations).
 asks_frame_without_minimize_maximize() {

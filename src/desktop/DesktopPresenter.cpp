@@ -55,7 +55,8 @@ private:
 }  // namespace
 
 std::string DesktopPresenter::WorkingFile() {
-    const std::u8string path = (std::filesystem::path("temp") / "_temp.atr").u8string();
+    // Spelled with its leading "." as users know it, and as the progress window shows it.
+    const std::u8string path = (std::filesystem::path(".") / "temp" / "_temp.atr").u8string();
     return {path.begin(), path.end()};
 }
 

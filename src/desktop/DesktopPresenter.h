@@ -63,7 +63,7 @@ public:
     bool CloseQuery();
 
     // The file RUN converts when files are not picked in the dialog, relative to the current
-    // folder, written with the platform's separator.
+    // folder, written with the platform's separator: ./temp/_temp.atr, .\temp\_temp.atr.
     static std::string WorkingFile();
 
 private:

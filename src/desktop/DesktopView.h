@@ -39,7 +39,8 @@ public:
     // main window takes no input meanwhile.
     virtual std::optional<std::vector<std::string>> ChooseFiles(Owner owner) = 0;
     // The error box: shows the text and returns once the user has acknowledged it. The main
-    // window takes no input meanwhile.
+    // window takes no input meanwhile. Owned by the progress window, the box stands clear of it
+    // (WindowPlacement::ClearOf): the status line there is what names the file that failed.
     virtual void ShowFailure(const std::string& text, Owner owner) = 0;
 };
 

@@ -27,6 +27,11 @@ public:
     // A window larger than the screen would be centred off its top or left edge: its first
     // showing brings that edge back to 0.
     static Point OnScreen(Point place);
+    // A box that must leave a window in sight (the error box of a run, whose file only the
+    // progress window's status line names): centred just below the window, kept on the work
+    // area; where there is no room below, just above it; where there is none either, as low as
+    // the work area allows, so that the window's top stays uncovered as far as it can.
+    static Point ClearOf(const Rect& window, int width, int height, const Rect& workArea);
 };
 
 }  // namespace brelvo

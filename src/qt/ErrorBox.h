@@ -11,8 +11,9 @@ namespace brelvo {
 class ErrorBox {
 public:
     // Shows the box modal to the application, owned by `owner` so that it stands above it, and
-    // returns when the user has confirmed it.
-    static void Show(QWidget* owner, const QString& text);
+    // returns when the user has confirmed it. With a window to keep in sight, the box stands
+    // clear of it; otherwise centred over its owner.
+    static void Show(QWidget* owner, const QString& text, const QWidget* keepInSight = nullptr);
 
     // Replaces the box, for tests: a modal box would stop a headless run.
     static void SetPresenterForTests(std::function<void(const QString&)> presenter);

@@ -6,21 +6,19 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
-#include <QUrl>
 #include <algorithm>
 
 #include "DefaultButton.h"
+#include "DroppedFiles.h"
 #include "EditBox.h"
 #include "ErrorBox.h"
 #include "ProgramInfo.h"
@@ -28,7 +26,6 @@
 #include "RadioGroup.h"
 #include "ScaledDesign.h"
 #include "TrackBar.h"
-#include "UriList.h"
 #include "WindowPlacement.h"
 #include "WindowSystem.h"
 #include "X11Hints.h"
@@ -46,26 +43,6 @@ bool IsEnter(const QKeyEvent& event) {
 // Enter without Shift, Ctrl or Alt; the keypad's Enter counts as Enter.
 bool IsPlainEnter(const QKeyEvent& event) {
     return IsEnter(event) && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-// The dropped local files as the bytes of their names.
-std::vector<std::string> DroppedFiles(const QMimeData* data) {
-    if (data == nullptr) {
-        return {};
-    }
-    const QString uriList = QStringLiteral("text/uri-list");
-    if (data->hasFormat(uriList)) {
-        const QByteArray bytes = data->data(uriList);
-        return LocalFilesFromUriList(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    }
-    std::vector<std::string> names;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            names.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
-        }
-    }
-    return names;
 }
 
 // Where the style draws a group box's frame: below its caption.
@@ -248,23 +225,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFiles(event->mimeData()).empty()) {
-        event->acceptProposedAction();
-    }
+    DroppedFiles::AcceptFiles(*event);
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!DroppedFiles(event->mimeData()).empty()) {
-        event->acceptProposedAction();
-    }
+    DroppedFiles::AcceptFiles(*event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    std::vector<std::string> names = DroppedFiles(event->mimeData());
+    std::vector<std::string> names = DroppedFiles::Take(*event);
     if (names.empty()) {
         return;
     }
-    event->acceptProposedAction();
     // Converting starts once the drop is over, so that the file manager is not kept waiting.
     QMetaObject::invokeMethod(
         this, [this, names = std::move(names)]() mutable { m_presenter.WMDropFiles(std::move(names)); },
@@ -328,7 +300,10 @@ std::optional<std::vector<std::string>> MainWindow::ChooseFiles(Owner owner) {
 }
 
 void MainWindow::ShowFailure(const std::string& text, Owner owner) {
-    ErrorBox::Show(OwnerWindow(owner), QString::fromStdString(text));
+    // Belonging to the progress window, the box leaves its status line, which names the file
+    // that failed, in sight.
+    const QWidget* keepInSight = owner == Owner::ProgressWindow ? m_form2 : nullptr;
+    ErrorBox::Show(OwnerWindow(owner), QString::fromStdString(text), keepInSight);
 }
 
 }  // namespace brelvo

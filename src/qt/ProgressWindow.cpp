@@ -1,9 +1,11 @@
 #include "ProgressWindow.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 
+#include "DroppedFiles.h"
 #include "SegmentedProgressBar.h"
 #include "WindowSystem.h"
 #include "X11Hints.h"
@@ -40,6 +42,7 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     setWindowTitle(QString::fromUtf8(Design::kTitle));
     // Closing it only hides it: it is not the main window.
     setAttribute(Qt::WA_QuitOnClose, false);
+    setAcceptDrops(true);
 
     m_label = new QLabel(this);
     m_label->setObjectName("Label1");
@@ -129,6 +132,25 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void ProgressWindow::dragEnterEvent(QDragEnterEvent* event) {
+    DroppedFiles::AcceptFiles(*event);
+}
+
+void ProgressWindow::dragMoveEvent(QDragMoveEvent* event) {
+    DroppedFiles::AcceptFiles(*event);
+}
+
+void ProgressWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> names = DroppedFiles::Take(*event);
+    if (names.empty()) {
+        return;
+    }
+    // Taken once the drop is over, so that the file manager is not kept waiting.
+    QMetaObject::invokeMethod(
+        this, [this, names = std::move(names)]() mutable { m_presenter.FilesDropped(std::move(names)); },
+        Qt::QueuedConnection);
 }
 
 }  // namespace brelvo

@@ -26,6 +26,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on it, also during a run (when the main window is minimized, a drop where it
+    // stood lands here), go where the main window's go.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // ProgressView

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionSlider>
 
 namespace brelvo {
 
@@ -69,7 +70,26 @@ void TrackBar::keyReleaseEvent(QKeyEvent* event) {
 
 void TrackBar::mousePressEvent(QMouseEvent* event) {
     m_pressed = true;
-    Notifying([&] { QSlider::mousePressEvent(event); });
+    Notifying([&] {
+        // A click on a row of ticks, beside the thumb, pages toward it as a click in the channel
+        // does (as the Windows track bar does): Qt's slider takes it at the channel's height.
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QPoint point = event->position().toPoint();
+        const QStyle::SubControl hit =
+            style()->hitTestComplexControl(QStyle::CC_Slider, &option, point, this);
+        if (hit == QStyle::SC_SliderHandle || hit == QStyle::SC_SliderGroove) {
+            QSlider::mousePressEvent(event);
+            return;
+        }
+        const QRect groove =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        const QPointF inChannel(event->position().x(), groove.center().y());
+        QMouseEvent press(event->type(), inChannel, mapToGlobal(inChannel), event->button(), event->buttons(),
+                          event->modifiers());
+        QSlider::mousePressEvent(&press);
+        event->setAccepted(press.isAccepted());
+    });
 }
 
 void TrackBar::mouseMoveEvent(QMouseEvent* event) {

@@ -128,6 +128,9 @@ TEST(DesktopPresenterTest, RunConvertsTheWorkingFile) {
     rig.presenter.Button1Click();
     EXPECT_TRUE(Converted(folder / "temp/_temp.atr"));
     EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "hide progress"}));
+    // The path as the run was given it, leading folder mark and all.
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    EXPECT_EQ(rig.view.statusLine, "." + separator + "temp" + separator + "_temp.atr : 1");
     EXPECT_NE(rig.presenter.ConversionSettings().EdgeOptions.find("rate 0.003 shader 3 ( 0.000 0.000"),
               std::string::npos);
 }

@@ -43,5 +43,31 @@ TEST(WindowPlacementTest, ProgressWindowCenteredOverTheMainWindow) {
     }
 }
 
+TEST(WindowPlacementTest, ErrorBoxLeavesTheProgressWindowInSight) {
+    struct Case {
+        const char* what;
+        WindowPlacement::Rect window;
+        int width, height;
+        Point expected;
+    };
+    const WindowPlacement::Rect work{0, 0, 1024, 738};  // a panel along the bottom
+    const Case cases[] = {
+        {"below, centred", {313, 330, 398, 108}, 300, 120, {362, 438}},
+        {"wider than the window", {313, 330, 398, 108}, 500, 120, {262, 438}},
+        {"kept off the left edge", {-40, 330, 398, 108}, 500, 120, {0, 438}},
+        {"kept off the right edge", {800, 330, 398, 108}, 300, 120, {724, 438}},
+        {"no room below: above", {313, 650, 398, 108}, 300, 120, {362, 530}},
+        {"exactly fits below", {313, 510, 398, 108}, 300, 120, {362, 618}},
+        {"room nowhere: as low as it goes", {313, 300, 398, 108}, 300, 400, {362, 338}},
+        {"taller than the work area", {313, 300, 398, 108}, 300, 800, {362, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowPlacement::ClearOf(c.window, c.width, c.height, work), c.expected) << c.what;
+    }
+    // A work area that does not start at the screen's corner (a second monitor, a panel on top).
+    EXPECT_EQ(WindowPlacement::ClearOf({1100, 40, 398, 108}, 300, 120, {1024, 30, 800, 570}),
+              (Point{1149, 148}));
+}
+
 }  // namespace
 }  // namespace brelvo

@@ -35,9 +35,15 @@ public:
     int openings = 0;
     bool progressShownWhileOpen = false;
     QWidget* progressWindow = nullptr;
+    // What the user does while the dialog is open, its event loop running.
+    std::function<void()> whileOpen;
     std::optional<std::vector<std::string>> Choose(QWidget*) override {
         ++openings;
         progressShownWhileOpen = progressWindow != nullptr && progressWindow->isVisible();
+        if (whileOpen) {
+            std::exchange(whileOpen, nullptr)();
+            QCoreApplication::processEvents();
+        }
         return chosen;
     }
 };
@@ -78,8 +84,10 @@ class MainWindowTest : public QObject {
         deliverDrop(data);
     }
     // Sends a drag and a drop over a control: the main window still takes the drop.
-    void deliverDrop(QMimeData& data) {
-        QWidget* target = edit();
+    void deliverDrop(QMimeData& data, QWidget* target = nullptr) {
+        if (target == nullptr) {
+            target = edit();
+        }
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
@@ -244,6 +252,25 @@ private slots:
         QCOMPARE(bar->value(), before);
         QCOMPARE(edit()->text(), QString::number(before));
         QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, before / 1000.0);
+    }
+
+    // Above and below the channel, on the rows of ticks, a click beside the thumb pages toward
+    // it as a click in the channel does.
+    void clicksOnTheTickRowsPage_data() {
+        QTest::addColumn<bool>("topRow");
+        QTest::newRow("upper row") << true;
+        QTest::newRow("lower row") << false;
+    }
+    void clicksOnTheTickRowsPage() {
+        QFETCH(bool, topRow);
+        QSlider* bar = trackBar();
+        const int y = topRow ? 1 : bar->height() - 2;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, y));
+        QCOMPARE(bar->value(), 5);
+        QCOMPARE(edit()->text(), QStringLiteral("5"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(2, y));
+        QCOMPARE(bar->value(), 3);
+        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.003);
     }
 
     void presetClickRebuildsOnlyOnChange() {
@@ -479,6 +506,28 @@ private slots:
 #else
         QSKIP("file names are Unicode on this platform");
 #endif
+    }
+
+    // During a run the main window may be out of sight: a drop where it stood lands on the
+    // progress window, and is converted after the run as the main window's drops are.
+    void dropOnTheProgressWindowDuringARunIsConvertedAfterIt() {
+        test::TempFolder folder;
+        WriteBytes(folder / "a.atr", kBlock);
+        WriteBytes(folder / "b.atr", kBlock);
+        form1->Presenter().ConversionSettings().SelectFiles = true;
+        dialog->chosen = std::vector<std::string>{folder / "a.atr"};
+        dialog->whileOpen = [&] {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder / "b.atr"))});
+            deliverDrop(data, form2.get());
+            QVERIFY(form1->Presenter().Running());
+        };
+        button()->click();
+        QVERIFY(Converted(folder / "a.atr"));
+        QVERIFY(Converted(folder / "b.atr"));
+        QTRY_VERIFY(form1->isVisible());
+        QVERIFY(!form2->isVisible());
+        QVERIFY(errors.isEmpty());
     }
 
     void dropOfOtherNamesOnlyRestoresTheWindows() {

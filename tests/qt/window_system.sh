@@ -28,6 +28,7 @@ set_up() {
     mkdir temp
     printf '%s' "$block" > temp/_temp.atr
     printf '%s' "$block" > dropped.atr
+    printf '%s' "$block" > dropped2.atr
     printf '%s' "$block" > original.atr
     # About 300 MB of ordinary blocks: a run of several seconds when slowed down.
     for _ in $(seq 1 4000); do printf '%s' "$block"; done > chunk
@@ -88,6 +89,16 @@ long_run() {
         eventually stands_still "$main"  # sets X and Y
         drag_to $((X + 20)) $((Y + 6)) source.out
         check "a drop made during a run is accepted" eventually grep -q 'drop accepted' source.out
+        # Another onto the progress window, which stands where the main window was.
+        "$source" "$work/dropped2.atr" > "$work/source3.out" 2>&1 &
+        local third_pid=$!
+        pids+=("$third_pid")
+        xdotool windowactivate --sync "$(wait_for_window_of "$third_pid")"
+        client_origin "$form2"
+        drag_to $((X + 40)) $((Y + 20)) source3.out
+        check "a drop on the progress window during a run is accepted" \
+            eventually grep -q 'drop accepted' source3.out
+        xdotool windowactivate --sync "$main"
         # The frame asked for: title, system menu and close box, not resizable. Whether the
         # window manager still offers to minimize it is its own decision (openbox does).
         check "the progress window asks for a frame without minimize and maximize" \
@@ -117,6 +128,7 @@ long_run() {
     throttle_stop
     check "the run converted its file" eventually is_converted temp/_temp.atr
     check "the file dropped during the run is converted after it" eventually is_converted dropped.atr
+    check "the file dropped on the progress window is converted after the run" eventually is_converted dropped2.atr
     check "the progress window is hidden after the run" eventually is_gone "$form2"
     check "the main window is active after the run" eventually is_active "$main"
 }
@@ -190,6 +202,8 @@ failing_drop() {
         return
     fi
     check "the error box stands above the progress window" eventually is_above "$box" "$form2"
+    check "the error box leaves the status line naming the file in sight" \
+        eventually leaves_status_line_in_sight "$box" "$form2"
     check "while the box is open the taskbar shows one entry, Brelvo" taskbar_is Brelvo
     check "the main window is out of sight during a drop run" eval '! is_viewable "$main"'
     if [ -n "$shots" ]; then import -window root "$shots/error-box.png"; fi
