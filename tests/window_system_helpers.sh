@@ -204,6 +204,9 @@ drag_to() {
 }
 # Slows a process down to about a thirteenth of its speed, so that a run lasts long enough to
 # act during it; between its pauses it answers the window system as usual.
+# temporaries_in FOLDER: the temporary files conversions in the folder are writing now, one
+# name a line; fails when there are none.
+temporaries_in() { ls -A "$1" | grep '~brelvo\..*\.tmp$'; }
 throttle_start() {
     throttled_pid=$1
     (while kill -STOP "$throttled_pid" 2> /dev/null; do

@@ -40,6 +40,10 @@ int ParsePreset(std::string_view text) {
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool printOptions = false;
+    bool check = false;
+    bool restore = false;
+    // The options that shape a conversion, given on the line rather than left at their defaults.
+    std::optional<std::string> shapingOption;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -83,8 +87,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         };
         if (name == "--preset") {
             line.preset = ParsePreset(takeValue());
+            shapingOption = name;
         } else if (name == "--rate") {
             line.rate = ParseRate(takeValue());
+            shapingOption = name;
+        } else if (name == "--check") {
+            noValue();
+            check = true;
+        } else if (name == "--restore") {
+            noValue();
+            restore = true;
         } else if (name == "--keep-backup") {
             noValue();
             line.keepBackup = true;
@@ -110,11 +122,24 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         }
     }
     if (printOptions) {
-        if (!line.files.empty() || line.keepBackup || line.anyName) {
+        if (!line.files.empty() || line.keepBackup || line.anyName || check || restore) {
             throw UsageError(UsageError::Problem::PrintOptionsAlone, {});
         }
         line.action = Action::PrintOptions;
-    } else if (line.files.empty()) {
+        return line;
+    }
+    if (check) {
+        if (restore || line.keepBackup) {
+            throw UsageError(UsageError::Problem::NotWithCheck, restore ? "--restore" : "--keep-backup");
+        }
+        line.action = Action::Check;
+    } else if (restore) {
+        if (line.keepBackup || shapingOption) {
+            throw UsageError(UsageError::Problem::NotWithRestore, shapingOption.value_or("--keep-backup"));
+        }
+        line.action = Action::Restore;
+    }
+    if (line.files.empty()) {
         throw UsageError(UsageError::Problem::NoFiles, {});
     }
     return line;

@@ -9,7 +9,9 @@ namespace brelvo {
 
 // What the command-line converter was asked to do.
 struct CommandLine {
-    enum class Action { Convert, PrintOptions, Help, Version };
+    // Check tells which files a conversion would change, writing nothing; Restore puts each
+    // file's backup back in its place, its converted content becoming the backup.
+    enum class Action { Convert, Check, Restore, PrintOptions, Help, Version };
 
     Action action = Action::Convert;
     int preset = 4;  // as the main window numbers its presets, 1 to 4
@@ -24,7 +26,7 @@ struct CommandLine {
 
     // Throws UsageError, before anything is converted, for a file whose name does not end in
     // ".atr" (ASCII capitals or not) unless anyName is set: a file of another kind would be
-    // rewritten as if it were an attribute file.
+    // rewritten as if it were an attribute file, or a backup name made for it by mistake.
     void RequireAtrNames() const;
 
     // The rates the main window's box can be given as a thickness: 0 to 999 thousandths.

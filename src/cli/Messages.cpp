@@ -74,6 +74,12 @@ std::string Messages::UsageText(Language language, UsageError::Problem problem, 
                        : quoted + " is not an attribute file (.atr); give --any-name to convert it anyway";
         case Problem::NoMatch:
             return japanese ? quoted + " に合うファイルがありません" : "no file matches " + quoted;
+        case Problem::NotWithCheck:
+            return japanese ? "--check はファイルを変えません: " + quoted + " は付けられません"
+                            : "--check changes no file: " + quoted + " cannot go with it";
+        case Problem::NotWithRestore:
+            return japanese ? "--restore はバックアップを戻すだけです: " + quoted + " は付けられません"
+                            : "--restore only puts backups back: " + quoted + " cannot go with it";
     }
     return argument;
 }
@@ -121,6 +127,51 @@ std::string Messages::AlreadyConverted(const std::string& file) const {
     return (m_language == Language::Japanese ? "変換済み (同じファイル): "
                                              : "already converted (the same file): ") +
            file;
+}
+
+std::string Messages::WouldChange(const std::string& file) const {
+    return (m_language == Language::Japanese ? "変換で変わります: " : "would change: ") + file;
+}
+
+std::string Messages::Unchanged(const std::string& file) const {
+    return (m_language == Language::Japanese ? "変換しても変わりません: " : "unchanged: ") + file;
+}
+
+std::string Messages::Restored(const std::string& file, const std::string& backup) const {
+    if (m_language == Language::Japanese) {
+        return "バックアップから戻しました: " + file + " (置き換えた内容は " + backup + " に)";
+    }
+    return "restored: " + file + " (the content it replaced is now " + backup + ")";
+}
+
+std::string Messages::AlreadyRestored(const std::string& file) const {
+    return (m_language == Language::Japanese ? "戻し済み (同じファイル): "
+                                             : "already restored (the same file): ") +
+           file;
+}
+
+std::string Messages::CheckSummary(std::size_t wouldChange, std::size_t checked) const {
+    const std::string count = std::to_string(wouldChange);
+    const std::string of = std::to_string(checked);
+    if (m_language == Language::Japanese) {
+        return of + " 個のうち " + count + " 個のファイルが変換で変わります";
+    }
+    return count + " of " + of + (checked == 1 ? " file" : " files") + " would change";
+}
+
+std::string Messages::RestoreSummary(std::size_t restored, std::size_t leftAsTheyWere) const {
+    const std::string count = std::to_string(restored);
+    const std::string left = std::to_string(leftAsTheyWere);
+    if (m_language == Language::Japanese) {
+        std::string text = count + " 個のファイルをバックアップから戻しました";
+        return leftAsTheyWere > 0 ? text + "。" + left + " 個は戻していません" : text;
+    }
+    std::string text = count + (restored == 1 ? " file" : " files") + " restored from " +
+                       (restored == 1 ? "its backup" : "their backups");
+    if (leftAsTheyWere > 0) {
+        text += ", " + left + " left as " + (leftAsTheyWere == 1 ? "it was" : "they were");
+    }
+    return text;
 }
 
 std::string Messages::Summary(std::size_t converted, bool backupsKept, std::size_t leftAsTheyWere) const {

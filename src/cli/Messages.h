@@ -32,6 +32,15 @@ public:
     std::string Converted(const std::string& file, const std::string& backup) const;
     // One line of --verbose: a file named again that this run has converted already.
     std::string AlreadyConverted(const std::string& file) const;
+    // --check's line for a file a conversion would change, and with --verbose for one it would not.
+    std::string WouldChange(const std::string& file) const;
+    std::string Unchanged(const std::string& file) const;
+    // One line of --restore --verbose: the file restored, and the backup holding what it replaced.
+    std::string Restored(const std::string& file, const std::string& backup) const;
+    std::string AlreadyRestored(const std::string& file) const;
+    // What --check found, and what --restore did.
+    std::string CheckSummary(std::size_t wouldChange, std::size_t checked) const;
+    std::string RestoreSummary(std::size_t restored, std::size_t leftAsTheyWere) const;
     // What the run did: how many files it converted, whether backups were kept, and how many
     // it left as they were because a failure stopped it.
     std::string Summary(std::size_t converted, bool backupsKept, std::size_t leftAsTheyWere) const;

@@ -20,6 +20,10 @@ public:
         NoFiles,
         NotAnAtrName,
         NoMatch,
+        // An option that cannot go with --check (which changes nothing) or --restore (which
+        // puts backups back and converts nothing); the argument is that option.
+        NotWithCheck,
+        NotWithRestore,
     };
 
     UsageError(Problem problem, std::string argument);

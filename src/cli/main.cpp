@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <shellapi.h>
 #endif
 
+#include "AtrFileWouldChange.h"
 #include "CommandLine.h"
 #include "ConversionRun.h"
 #include "ConversionTarget.h"
@@ -22,6 +22,8 @@
 #include "Printable.h"
 #include "Progress.h"
 #include "ProgressThrottle.h"
+#include "RestoreAtrFile.h"
+#include "SameFiles.h"
 #include "StandardStream.h"
 #include "StopRequests.h"
 #include "TerminalProgress.h"
@@ -34,6 +36,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: brelvo-convert [--preset=N] [--rate=R] [--keep-backup] [--any-name] [--verbose] FILE...\n"
+    "       brelvo-convert --check [--preset=N] [--rate=R] [--any-name] [--verbose] FILE...\n"
+    "       brelvo-convert --restore [--any-name] [--verbose] FILE...\n"
     "       brelvo-convert --print-options [--preset=N] [--rate=R]\n"
     "\n"
     "Prepares attribute files (.atr) for cel-shaded rendering, in place: every block gets the\n"
@@ -47,18 +51,23 @@ constexpr const char* kUsage =
     "                   (default 0.003)\n"
     "  --keep-backup    keep each file's previous content as its backup: the name less its\n"
     "                   last four characters, then \".BAK\" (replacing an earlier one)\n"
-    "  --any-name       convert files whose names do not end in .atr too (refused otherwise)\n"
-    "  --verbose        list each file as it is converted\n"
+    "  --check          write nothing; list the files a conversion would change\n"
+    "                   (\"would change: FILE\" on standard output)\n"
+    "  --restore        put each file's backup back in its place; the content it replaces\n"
+    "                   becomes the backup, so a second --restore undoes the first\n"
+    "  --any-name       take files whose names do not end in .atr too (refused otherwise)\n"
+    "  --verbose        list each file as it is handled\n"
     "  --print-options  print the option text written after \"celllookedge\", then exit\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "Options may be written as --opt=value or --opt value.\n"
     "\n"
-    "Files are converted in order, a file named twice once; the first failure stops the run\n"
-    "(files before it stay converted, the failing file keeps its content under its own name).\n"
-    "On a terminal the last line says how many files were converted. Messages are in Japanese\n"
-    "under a Japanese locale, in English otherwise.\n"
-    "Exit status: 0 all files converted, 1 a conversion failed, 2 usage error.\n";
+    "Files are handled in order, a file named twice once. The first failure stops a conversion\n"
+    "or a restore (files before it stay done, the failing file keeps its content under its own\n"
+    "name); --check goes on to the next file. On a terminal the last line says what was done.\n"
+    "Messages are in Japanese under a Japanese locale, in English otherwise.\n"
+    "Exit status: 0 all files converted or restored, 1 one failed, 2 usage error.\n"
+    "With --check: 0 no file would change, 1 some would, 2 usage error or a file not read.\n";
 
 #ifdef _WIN32
 // The command line as UTF-8: the narrow argv of Windows holds the system code page, which
@@ -100,20 +109,15 @@ int Print(Output& output, const std::string& text) {
     return 0;
 }
 
-// Converts the files in order, each file once however often it is named: a file's second
-// conversion would find the first's backup and take it for another file's.
+// Converts the files in order, each file once however often it is named.
 int Convert(Output& output, const brelvo::CommandLine& line, const std::string& edgeOptions) {
     const bool watched = output.error.IsTerminal();
     brelvo::TerminalProgress terminal(output.error);
     brelvo::ProgressThrottle throttle(terminal, std::chrono::milliseconds(100));
     brelvo::Progress progress(watched ? &throttle : nullptr);
     brelvo::ConversionRun run(edgeOptions, line.keepBackup, progress);
-    std::vector<brelvo::FileSystem::FileId> converted;
-    const auto isConverted = [&](const std::string& file) {
-        const auto status = brelvo::FileSystem::Status(file, true);
-        return status.error == 0 &&
-               std::find(converted.begin(), converted.end(), status.id) != converted.end();
-    };
+    brelvo::SameFiles converted;
+    std::size_t count = 0;
     const auto say = [&](const std::string& text) {
         terminal.Finish();
         return Print(output, brelvo::Printable(text) + "\n");
@@ -122,7 +126,7 @@ int Convert(Output& output, const brelvo::CommandLine& line, const std::string& 
     try {
         for (; done < line.files.size(); ++done) {
             const std::string& file = line.files[done];
-            if (isConverted(file)) {
+            if (converted.Handled(file)) {
                 if (line.verbose && say(output.messages.AlreadyConverted(file)) != 0) {
                     return 1;
                 }
@@ -130,8 +134,8 @@ int Convert(Output& output, const brelvo::CommandLine& line, const std::string& 
             }
             terminal.StartFile(done + 1, line.files.size(), file);
             run.ConvertOne(file);
-            // The converted file is a new one: it is what a second name of it leads to now.
-            converted.push_back(brelvo::FileSystem::Status(file, true).id);
+            converted.Add(file);
+            ++count;
             if (line.verbose &&
                 say(output.messages.Converted(
                     file, line.keepBackup ? brelvo::ConversionTarget::BackupName(file) : "")) != 0) {
@@ -142,14 +146,84 @@ int Convert(Output& output, const brelvo::CommandLine& line, const std::string& 
         terminal.Finish();
         output.Complain(run.FailedFile() + ": " + output.messages.Failure(std::current_exception()));
         if (watched) {
-            output.error.Write(
-                output.messages.Summary(converted.size(), line.keepBackup, line.files.size() - done) + "\n");
+            output.error.Write(output.messages.Summary(count, line.keepBackup, line.files.size() - done) +
+                               "\n");
         }
         return 1;
     }
     terminal.Finish();
     if (watched) {
-        output.error.Write(output.messages.Summary(converted.size(), line.keepBackup, 0) + "\n");
+        output.error.Write(output.messages.Summary(count, line.keepBackup, 0) + "\n");
+    }
+    return 0;
+}
+
+// Lists the files a conversion would change, changing none. A file that cannot be read is
+// reported and the others are still looked at: the answer is about all of them.
+int Check(Output& output, const brelvo::CommandLine& line, const std::string& edgeOptions) {
+    brelvo::SameFiles checked;
+    std::size_t count = 0;
+    std::size_t wouldChange = 0;
+    bool unread = false;
+    for (const std::string& file : line.files) {
+        if (checked.Handled(file)) {
+            continue;
+        }
+        try {
+            const bool changes = brelvo::AtrFileWouldChange(file, edgeOptions);
+            checked.Add(file);
+            ++count;
+            wouldChange += changes ? 1 : 0;
+            if (changes || line.verbose) {
+                const std::string text =
+                    changes ? output.messages.WouldChange(file) : output.messages.Unchanged(file);
+                if (Print(output, brelvo::Printable(text) + "\n") != 0) {
+                    return 2;
+                }
+            }
+        } catch (...) {
+            output.Complain(file + ": " + output.messages.Failure(std::current_exception()));
+            unread = true;
+        }
+    }
+    if (output.error.IsTerminal()) {
+        output.error.Write(output.messages.CheckSummary(wouldChange, count) + "\n");
+    }
+    return unread ? 2 : wouldChange > 0 ? 1 : 0;
+}
+
+// Puts each file's backup back, each file once: a second restore of it would undo the first.
+int Restore(Output& output, const brelvo::CommandLine& line) {
+    brelvo::SameFiles restored;
+    std::size_t count = 0;
+    std::size_t done = 0;
+    const auto say = [&](const std::string& text) { return Print(output, brelvo::Printable(text) + "\n"); };
+    try {
+        for (; done < line.files.size(); ++done) {
+            const std::string& file = line.files[done];
+            if (restored.Handled(file)) {
+                if (line.verbose && say(output.messages.AlreadyRestored(file)) != 0) {
+                    return 1;
+                }
+                continue;
+            }
+            brelvo::RestoreAtrFile(file);
+            restored.Add(file);
+            ++count;
+            if (line.verbose &&
+                say(output.messages.Restored(file, brelvo::ConversionTarget::BackupName(file))) != 0) {
+                return 1;
+            }
+        }
+    } catch (...) {
+        output.Complain(line.files[done] + ": " + output.messages.Failure(std::current_exception()));
+        if (output.error.IsTerminal()) {
+            output.error.Write(output.messages.RestoreSummary(count, line.files.size() - done) + "\n");
+        }
+        return 1;
+    }
+    if (output.error.IsTerminal()) {
+        output.error.Write(output.messages.RestoreSummary(count, 0) + "\n");
     }
     return 0;
 }
@@ -171,7 +245,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
         line.files = brelvo::ExpandWildcards(line.files);
 #endif
-        if (line.action == brelvo::CommandLine::Action::Convert) {
+        if (!line.files.empty()) {
             line.RequireAtrNames();
         }
     } catch (const brelvo::UsageError& error) {
@@ -189,7 +263,10 @@ int main(int argc, char** argv) {
             break;
     }
     brelvo::StopRequests stops;
-    const int status = Convert(output, line, edgeOptions);
+    const int status = line.action == brelvo::CommandLine::Action::Check ? Check(output, line, edgeOptions)
+                       : line.action == brelvo::CommandLine::Action::Restore
+                           ? Restore(output, line)
+                           : Convert(output, line, edgeOptions);
     stops.EndIfRequested();
     return status;
 }

@@ -198,22 +198,7 @@ std::unique_ptr<SafeReplace::BackupUndo> SafeReplace::PutOriginalUnderBackupName
     if (FileSystem::Holds(backup, m_entry)) {
         return nullptr;
     }
-    std::string onItsWay = TemporaryFile::NewName(m_target.Path(), "bak");
-    FileSystem::FileId put = m_entry;
-    if (FileSystem::Link(m_target.Path(), onItsWay)) {
-        // The name may hold another program's file by now: that one is not the original.
-        if (!FileSystem::Holds(onItsWay, m_entry)) {
-            FileSystem::RemoveIfHolds(onItsWay, FileSystem::Status(onItsWay, false).id);
-            throw InOutError(InOutError::kFileChanged);
-        }
-    } else {
-        TemporaryFile copy(m_target.Path(), "bak", &m_original);
-        m_original.CopyContentTo(copy.File());
-        m_original.CopyAccessTo(copy.File());
-        copy.Keep();
-        onItsWay = copy.Name();
-        put = copy.Id();
-    }
+    const auto [onItsWay, put] = OriginalUnderHiddenName();
     const RemovedUnlessTaken onItsWayGoes(onItsWay, put);
     const FileSystem::FileStatus earlier = FileSystem::Status(backup, false);
     if (earlier.error != 0) {
@@ -229,6 +214,68 @@ std::unique_ptr<SafeReplace::BackupUndo> SafeReplace::PutOriginalUnderBackupName
     auto undo = std::make_unique<BackupUndo>(backup, aside, earlier.id, put, false);
     FileSystem::Rename(onItsWay, backup);
     return undo;
+}
+
+// A second name of the original that nobody else knows: a hard link, or where the file system
+// has none, a copy on the disk.
+SafeReplace::HiddenName SafeReplace::OriginalUnderHiddenName() {
+    const std::string name = TemporaryFile::NewName(m_target.Path(), "bak");
+    if (FileSystem::Link(m_target.Path(), name)) {
+        // The name may hold another program's file by now: that one is not the original.
+        if (!FileSystem::Holds(name, m_entry)) {
+            FileSystem::RemoveIfHolds(name, FileSystem::Status(name, false).id);
+            throw InOutError(InOutError::kFileChanged);
+        }
+        return {name, m_entry};
+    }
+    TemporaryFile copy(m_target.Path(), "bak", &m_original);
+    m_original.CopyContentTo(copy.File());
+    m_original.CopyAccessTo(copy.File());
+    copy.Keep();
+    return {copy.Name(), copy.Id()};
+}
+
+void SafeReplace::PutBackupInPlace() {
+    Interruption::ThrowIfRequested();
+    const std::string& path = m_target.Path();
+    const std::string& backup = m_target.Backup();
+    const FileSystem::FileStatus saved = FileSystem::Status(backup, false);
+    if (saved.error != 0 || !saved.regular) {
+        throw InOutError(InOutError::kNoBackup, backup);
+    }
+    if (saved.id == m_entry) {
+        // A second name of the file, as a stopped conversion leaves it: the file's own content.
+        m_result = m_entry;
+        return;
+    }
+    RequireUnchanged();
+    if (FileSystem::Exchange(path, backup)) {
+        if (!FileSystem::Holds(path, saved.id) || !FileSystem::Holds(backup, m_entry) ||
+            !m_original.Snapshot().SameContent(m_before)) {
+            FileSystem::Exchange(path, backup);
+            throw InOutError(InOutError::kFileChanged);
+        }
+        FileSystem::SyncFolder(m_folder);
+        m_result = saved.id;
+        return;
+    }
+    NativeFile copied = NativeFile::OpenForReading(backup);
+    if (copied.Id() != saved.id) {
+        throw InOutError(InOutError::kFileChanged);
+    }
+    copied.CopyContentTo(m_new.File());
+    copied.CopyAccessTo(m_new.File());
+    // Windows renames no open file.
+    copied.Close();
+    m_new.Flush();
+    // A stop from here on leaves the backup's content under both names at worst, never only
+    // under a hidden one.
+    const auto [aside, id] = OriginalUnderHiddenName();
+    const RemovedUnlessTaken asideGoes(aside, id);
+    TakeTheName();
+    FileSystem::Rename(aside, backup);
+    FileSystem::SyncFolder(m_folder);
+    m_result = m_new.Id();
 }
 
 void SafeReplace::TakeTheName() {

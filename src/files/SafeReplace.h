@@ -43,7 +43,14 @@ public:
     // Commit returns, the result is on the disk.
     void Commit(bool changed, bool keepBackup);
 
-    // The file under the name once Commit has returned.
+    // Puts the file's backup in the file's place and the file under the backup name: a restore,
+    // which another undoes. The backup's content is never only under a hidden name: where two
+    // names can be swapped it is one step; elsewhere a copy of the backup takes the file's name
+    // first, and the file the backup's name after. kNoBackup where there is none; kFileChanged,
+    // with both as they were, when another program changed the file or saved over either name.
+    void PutBackupInPlace();
+
+    // The file under the name once Commit or PutBackupInPlace has returned.
     FileSystem::FileId Result() const { return m_result; }
 
 private:
@@ -54,6 +61,11 @@ private:
     bool ConversionHoldsTheFile();
     void RequireUnchanged();
     std::unique_ptr<BackupUndo> PutOriginalUnderBackupName();
+    struct HiddenName {
+        std::string name;
+        FileSystem::FileId id;
+    };
+    HiddenName OriginalUnderHiddenName();
     void TakeTheName();
     bool SwapAndLook();
 

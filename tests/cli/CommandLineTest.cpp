@@ -48,6 +48,11 @@ TEST(CommandLineTest, OtherActions) {
     const auto line = CommandLine::Parse({"--print-options", "--preset=1"});
     EXPECT_EQ(line.action, CommandLine::Action::PrintOptions);
     EXPECT_EQ(line.preset, 1);
+    const auto check = CommandLine::Parse({"--check", "--rate=0.01", "f"});
+    EXPECT_EQ(check.action, CommandLine::Action::Check);
+    EXPECT_EQ(check.rate, 0.01);
+    EXPECT_EQ(CommandLine::Parse({"f", "--restore", "--any-name", "--verbose"}).action,
+              CommandLine::Action::Restore);
 }
 
 TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
@@ -78,6 +83,15 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
         {{"--print-options", "f"}, Problem::PrintOptionsAlone},
         {{"--print-options", "--any-name"}, Problem::PrintOptionsAlone},
         {{"--any-name=yes", "f"}, Problem::TakesNoValue},
+        {{"--print-options", "--check"}, Problem::PrintOptionsAlone},
+        {{"--check"}, Problem::NoFiles},
+        {{"--check=yes", "f"}, Problem::TakesNoValue},
+        {{"--check", "--keep-backup", "f"}, Problem::NotWithCheck},
+        {{"--restore", "--check", "f"}, Problem::NotWithCheck},
+        {{"--restore"}, Problem::NoFiles},
+        {{"--restore", "--keep-backup", "f"}, Problem::NotWithRestore},
+        {{"--restore", "--preset=4", "f"}, Problem::NotWithRestore},
+        {{"--rate", "0.003", "--restore", "f"}, Problem::NotWithRestore},
     };
     for (const auto& [arguments, problem] : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));

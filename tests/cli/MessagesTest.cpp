@@ -42,6 +42,18 @@ TEST(MessagesTest, SummarySaysWhatWasDone) {
     }
 }
 
+TEST(MessagesTest, CheckAndRestoreSummariesCountRight) {
+    const Messages english(Messages::Language::English);
+    const Messages japanese(Messages::Language::Japanese);
+    EXPECT_EQ(english.CheckSummary(0, 1), "0 of 1 file would change");
+    EXPECT_EQ(english.CheckSummary(2, 3), "2 of 3 files would change");
+    EXPECT_EQ(japanese.CheckSummary(2, 3), "3 個のうち 2 個のファイルが変換で変わります");
+    EXPECT_EQ(english.RestoreSummary(1, 0), "1 file restored from its backup");
+    EXPECT_EQ(english.RestoreSummary(2, 1), "2 files restored from their backups, 1 left as it was");
+    EXPECT_EQ(japanese.RestoreSummary(0, 2),
+              "0 個のファイルをバックアップから戻しました。2 個は戻していません");
+}
+
 // A file's failure in the user's language, with what the message names (an attribute that
 // could not be kept).
 TEST(MessagesTest, FailuresKeepTheirDetail) {

@@ -87,6 +87,10 @@ done <<'CASES'
 2|--preset=9 m.atr|invalid preset '9': expected 1, 2, 3 or 4|プリセット '9' はありません: 1, 2, 3, 4 のどれかです
 2|--bogus m.atr|unknown option '--bogus'|不明なオプションです: '--bogus'
 2|m.atr m.txt|'m.txt' is not an attribute file (.atr); give --any-name to convert it anyway|'m.txt' は属性ファイル (.atr) ではありません。それでも変換するには --any-name を付けます
+2|--check --keep-backup m.atr|--check changes no file: '--keep-backup' cannot go with it|--check はファイルを変えません: '--keep-backup' は付けられません
+2|--restore --preset=2 m.atr|--restore only puts backups back: '--preset' cannot go with it|--restore はバックアップを戻すだけです: '--preset' は付けられません
+1|--restore m.atr|m.atr: no backup to restore (m.BAK)|m.atr: バックアップ m.BAK がありません
+2|--check missing.atr m.atr|missing.atr: file not found|missing.atr: ファイルが見つかりません
 2||no files to convert|変換するファイルがありません
 CASES
 check "a usage error says where to find help" grep -q "^使い方は 'brelvo-convert --help' で表示します。" err.txt
@@ -103,6 +107,33 @@ check "it is converted once, the backup is the original" \
     bash -c "cmp -s twice.orig twice.BAK && [ \"\$(cat twice.atr)\" = \"\$(cat a.atr)\" ]"
 check "--verbose lists each file and says which it had converted already" [ "$(tr -d '\r' < out.txt)" = \
     "$(printf 'converted: twice.atr (backup: twice.BAK)\nalready converted (the same file): ./twice.atr\nalready converted (the same file): twice.atr')" ]
+
+# --check lists what a conversion would change and changes nothing; its status tells scripts.
+printf 'mat\n\tspc ( 1 )\n}\n' > new.atr
+cp a.atr done.atr
+cp new.atr new.orig
+brelvo_convert --check --verbose new.atr done.atr ./new.atr > out.txt
+check "--check exits 1 when a file would change" [ $? -eq 1 ]
+check "--check lists each file once" [ "$(tr -d '\r' < out.txt)" = "$(printf 'would change: new.atr\nunchanged: done.atr')" ]
+check "--check writes nothing" bash -c "cmp -s new.atr new.orig && [ -z \"\$(ls -A | grep -e brelvo -e '^new.BAK')\" ]"
+brelvo_convert --check done.atr > out.txt
+check "--check exits 0 when none would, and says nothing without --verbose" [ $? -eq 0 -a ! -s out.txt ]
+brelvo_convert --check --preset=1 done.atr > /dev/null
+check "--check with other settings finds the converted file would change" [ $? -eq 1 ]
+
+# --restore puts the backup back and keeps what it replaced as the backup: a second undoes it.
+cp new.orig back.atr
+brelvo_convert --keep-backup back.atr
+cp back.atr back.conv
+brelvo_convert --restore --verbose back.atr ./back.atr > out.txt 2> err.txt
+check "--restore exits 0 ($(cat err.txt))" [ $? -eq 0 ]
+check "--restore puts the original back, the converted content is the backup" \
+    bash -c "cmp -s back.atr new.orig && cmp -s back.BAK back.conv"
+check "--restore restores a file named twice once, and says so" [ "$(tr -d '\r' < out.txt)" = \
+    "$(printf 'restored: back.atr (the content it replaced is now back.BAK)\nalready restored (the same file): ./back.atr')" ]
+brelvo_convert --restore back.atr
+check "a second --restore undoes the first" bash -c "cmp -s back.atr back.conv && cmp -s back.BAK new.orig"
+check "--restore leaves no temporary file" [ -z "$(ls -A | grep brelvo)" ]
 
 # On a terminal (a pseudo-terminal of script's): the last line says what was done, and the
 # progress line never outgrows a narrow window, where a wrapped line would scroll junk.

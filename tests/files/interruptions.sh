@@ -103,6 +103,56 @@ else
     done
     [ $failures -eq $before ] &&
         ok "SIGKILL before each of $runs system calls of a conversion, with and without backups, swaps and hard links: each file complete, each retry converted with the original as the backup"
+
+    # A restore (the backup back in the file's place, the file becoming the backup) killed the
+    # same way: at every point the original stands under the file's name or the backup's, and
+    # the converted content too unless, where names cannot be swapped, the kill came between the
+    # original taking the file's name and the converted content the backup's. The first retry
+    # restores.
+    restore_set_up() {
+        rm -f "$scratch/k"/* "$scratch/k"/.k*
+        cp "$scratch/small.conv" "$scratch/k/k.atr"
+        cp "$scratch/small.orig" "$scratch/k/k.BAK"
+    }
+    # holding FILE BACKUP: what the two names hold, "orig" or "conv" each.
+    holding() {
+        local name
+        for name in "$1" "$2"; do
+            if cmp -s "$name" "$scratch/small.orig"; then printf 'orig '; elif cmp -s "$name" "$scratch/small.conv"; then printf 'conv '; else printf 'other '; fi
+        done
+    }
+    runs=0
+    before=$failures
+    for filesystem in "" renameat2:error=EINVAL linkat:error=EPERM; do
+        restore_set_up
+        traced -f -qq -o "$scratch/trace" -e trace="${calls// /,}" ${filesystem:+-e inject=$filesystem} \
+            "$converter" --restore "$scratch/k/k.atr"
+        for call in $calls; do
+            for i in $(seq 1 "$(grep -c -E "^[0-9]+ +$call\(" "$scratch/trace")"); do
+                restore_set_up
+                quietly traced -f -qq -o /dev/null ${filesystem:+-e inject=$filesystem} \
+                    -e inject="$call:signal=KILL:when=$i" "$converter" --restore "$scratch/k/k.atr"
+                runs=$((runs + 1))
+                what="restore killed before $call #$i${filesystem:+ ($filesystem)}"
+                state=$(holding "$scratch/k/k.atr" "$scratch/k/k.BAK")
+                case "$state" in
+                    "conv orig " | "orig conv ") ;;
+                    "orig orig ") [ -n "$filesystem" ] || fail "$what: the converted content is gone where names can be swapped" ;;
+                    *) fail "$what: the file and its backup hold $state" ;;
+                esac
+                status=0
+                "$converter" --restore "$scratch/k/k.atr" 2> "$scratch/err" || status=$?
+                [ $status -eq 0 ] || fail "$what: the retry exited $status: $(cat "$scratch/err")"
+                case "$(holding "$scratch/k/k.atr" "$scratch/k/k.BAK")" in
+                    *orig*) ;;
+                    *) fail "$what: after the retry the original is gone" ;;
+                esac
+                no_leftover "$scratch/k" "$what"
+            done
+        done
+    done
+    [ $failures -eq $before ] &&
+        ok "SIGKILL before each of $runs system calls of a restore, with and without swaps and hard links: the original always under the file's or the backup's name, each retry restored"
 fi
 
 before=$failures

@@ -64,14 +64,15 @@ placement_and_taskbar() {
 }
 
 only_plain_enter_runs() {
-    # With backups kept, a second run would leave the first's result as the backup: the backup
-    # holding the original shows that exactly one run happened, the one a plain Enter started.
-    # RUN has the focus after start; Tab, Space tick BAKUP作成, Shift+Tab goes back to RUN.
-    xdotool windowactivate --sync "$main" key Tab space shift+Tab
+    # Backups are ticked only after the keys that must not run: a run they started would have
+    # converted the file already, and the plain Enter's run, finding nothing to change, would
+    # make the converted file the backup. The backup holding the original shows that only the
+    # plain Enter ran. RUN has the focus after start; Tab, Space tick BAKUP作成, Shift+Tab goes
+    # back to RUN.
     for keys in shift+Return ctrl+Return alt+Return shift+KP_Enter; do
         xdotool windowactivate --sync "$main" key "$keys"
     done
-    xdotool windowactivate --sync "$main" key Return
+    xdotool windowactivate --sync "$main" key Tab space shift+Tab Return
     check "a plain Enter runs" eventually is_converted temp/_temp.atr
     check "Shift, Ctrl or Alt with Enter on the focused RUN does not run" cmp -s temp/_temp.BAK original.atr
     xdotool windowactivate --sync "$main" key Tab space shift+Tab
@@ -134,19 +135,21 @@ long_run() {
 }
 
 # A click on RUN during a run is kept and runs it again once the run is over, as every input
-# made during a run is handled after it.
+# made during a run is handled after it. The second run finds nothing to change and leaves the
+# file as it is; what shows it is its new content's temporary file, another than the first's.
 click_during_run() {
     cp big.atr temp/_temp.atr
     throttle_start "$brelvo_pid"
     xdotool windowactivate --sync "$main" key Return
     form2=$(wait_for_window 'atrファイル変換中！')
     click_main_window "$main" 98 160  # RUN
-    within 90 is_converted temp/_temp.atr
     local first
-    first=$(stat -c %i temp/_temp.atr)
-    throttle_stop
+    within 30 temporaries_in temp > /dev/null
+    first=$(temporaries_in temp)
+    within 90 is_converted temp/_temp.atr
     check "a click on RUN during a run runs it again after the run" \
-        within 60 eval '[ "$(stat -c %i temp/_temp.atr)" != "$first" ]'
+        within 60 eval 'temporaries_in temp | grep -qvxF "$first"'
+    throttle_stop
     eventually is_gone "$form2"
 }
 

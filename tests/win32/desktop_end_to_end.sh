@@ -73,13 +73,14 @@ run_with_keys() {
 }
 
 only_plain_enter_runs() {
-    # With backups kept, a second run would leave the first's result as the backup: the backup
-    # holding the original shows that only the plain Enter ran. From the box, Shift+Tab four
-    # times reaches BAKUP作成.
+    # Backups are ticked only after the keys that must not run: a run they started would have
+    # converted the file already, and the plain Enter's run, finding nothing to change, would
+    # make the converted file the backup. The backup holding the original shows that only the
+    # plain Enter ran. From the box, Shift+Tab four times reaches BAKUP作成.
     printf '%s' "$block" > temp/_temp.atr
     printf '%s' "$block" > "$work/original.atr"
-    xdotool windowactivate --sync "$main" key shift+Tab shift+Tab shift+Tab shift+Tab space
-    xdotool windowactivate --sync "$main" key shift+Return ctrl+Return Return
+    xdotool windowactivate --sync "$main" key shift+Return ctrl+Return
+    xdotool windowactivate --sync "$main" key shift+Tab shift+Tab shift+Tab shift+Tab space Return
     check "a plain Enter runs" eventually converted temp/_temp.atr
     check "Enter with Shift or Ctrl does not run" cmp -s temp/_temp.BAK "$work/original.atr"
     xdotool windowactivate --sync "$main" key space
@@ -150,20 +151,23 @@ long_run() {
             eventually eval '! keeps_above'
         xdotool windowactivate --sync "$main"
         check "the progress window is on top again when the program is active" eventually back_on_top
-        # A click on RUN during the run is kept, and runs it again after the run.
+        # A click on RUN during the run is kept, and runs it again after the run. The second
+        # run finds nothing to change and leaves the file as it is; what shows it is its new
+        # content's temporary file, another than the first's.
         click_main_window "$main" 98 160
         if converted temp/_temp.atr; then
             fail "the run lasted until the checks were done (make the file larger)"
         fi
     fi
-    within 120 converted temp/_temp.atr
     local first
-    first=$(stat -c %i temp/_temp.atr)
-    throttle_stop
+    within 30 temporaries_in temp > /dev/null
+    first=$(temporaries_in temp)
+    within 120 converted temp/_temp.atr
     check "the long run converted its file" converted temp/_temp.atr
-    check "the file dropped during the run is converted after it" eventually converted late.atr
     check "a click on RUN during the run runs it again after the run" \
-        within 60 eval '[ "$(stat -c %i temp/_temp.atr)" != "$first" ]'
+        within 60 eval 'temporaries_in temp | grep -qvxF "$first"'
+    throttle_stop
+    check "the file dropped during the run is converted after it" eventually converted late.atr
     eventually no_progress_window
 }
 
