@@ -32,3 +32,10 @@ within() {
 }
 # Waits up to twenty seconds for a command to succeed.
 eventually() { within 20 "$@"; }
+
+# traced STRACE-ARGUMENTS...: strace, without a sanitizer's leak check, which stops the traced
+# process to look at it and so fails under a tracer.
+traced() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"
+}
+can_trace() { traced -f -qq -o /dev/null true 2> /dev/null; }

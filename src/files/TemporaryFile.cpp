@@ -61,6 +61,8 @@ TemporaryFile::TemporaryFile(const std::string& beside, std::string_view kind, c
       m_id(m_file.Id()) {}
 
 TemporaryFile::~TemporaryFile() {
+    // The flush under way ends before the file is closed or removed under it.
+    m_flush.Stop();
     if (!m_named) {
         m_file.RemoveAndClose();
     }

@@ -3,13 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "BackgroundFlush.h"
 #include "NativeFile.h"
 
 namespace brelvo {
 
 // A new file beside another, under a name no other file or conversion has: "." + the file's
 // name + "~brelvo." + a random part + "." + kind. Readable by its owner only, and locked, while
-// it is written. Destroyed before it took another name, it is removed.
+// it is written, and put on the disk while it is written (BackgroundFlush). Destroyed before it
+// took another name, it is removed.
 class TemporaryFile {
 public:
     // With accessLike, the file whose access the new one will get (see NativeFile::CreateNew).
@@ -23,9 +25,15 @@ public:
     // A temporary name beside the file for something else than a new file.
     static std::string NewName(const std::string& beside, std::string_view kind);
 
-    void Write(const char* data, std::size_t size) { m_file.Write(data, size); }
-    // Puts everything written on the disk.
-    void Flush() { m_file.Flush(); }
+    void Write(const char* data, std::size_t size) {
+        m_file.Write(data, size);
+        m_flush.Written(size);
+    }
+    // Puts everything written on the disk. Fails with the error a flush during the writing met.
+    void Flush() {
+        m_flush.Finish();
+        m_file.Flush();
+    }
 
     // The file takes the name, replacing what stood there, in one step, and keeps it: it is
     // no longer removed.
@@ -36,7 +44,7 @@ public:
 
     // Puts the file on the disk and closes it, leaving its name to the caller.
     void Keep() {
-        m_file.Flush();
+        Flush();
         m_file.Close();
         m_named = true;
     }
@@ -48,6 +56,7 @@ public:
 private:
     std::string m_name;
     NativeFile m_file;
+    BackgroundFlush m_flush{m_file};
     FileSystem::FileId m_id;
     bool m_named = false;
 };

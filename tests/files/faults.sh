@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 blocks() {  # n blocks of three lines, about 27 bytes each, growing to about 150 converted
-    for i in $(seq 1 "$1"); do printf 'mat%d\n\tspc ( 1 1 1 )\n}\n' "$i"; done
+    awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "mat%d\n\tspc ( 1 1 1 )\n}\n", i }'
 }
 fresh_mount() {  # [SIZE] [MORE OPTIONS]
     mountpoint -q "$mnt" && umount "$mnt"
@@ -37,11 +37,13 @@ leave_free() {  # fills the file system until only $1 bytes are free
     [ "$avail" -gt "$1" ] && head -c $((avail - $1)) /dev/zero > "$mnt/filler" 2> /dev/null
     sync
 }
-# expect NAME FILE MESSAGE [USER]: the converter fails with MESSAGE, the file is as it was.
+# expect NAME FILE MESSAGE [RUNNER...]: the converter, run by RUNNER when given, fails with
+# MESSAGE, the file is as it was.
 expect() {
     local name=$1 file=$2 message=$3 status=0
+    shift 3
     cp "$file" "$scratch/before"
-    ${4:+setpriv --reuid="$4" --regid="$4" --clear-groups} "$convert" --keep-backup --any-name "$file" 2> "$scratch/err" || status=$?
+    "$@" "$convert" --keep-backup --any-name "$file" 2> "$scratch/err" || status=$?
     local err
     err=$(cat "$scratch/err")
     if [ $status -ne 1 ]; then
@@ -98,6 +100,20 @@ expect "no free inode" "$mnt/inode.atr" "I/O エラー (112)"
 rm -f "$mnt"/f*
 retry "no free inode" "$mnt/inode.atr"
 
+# The disk fails to write back part of a large converted file while it is still being written.
+# The flush that meets such an error is the only one told of it: the file's last flush succeeds,
+# and the conversion must fail all the same.
+if can_trace; then
+    mkdir "$scratch/eio"
+    blocks 300000 > "$scratch/eio/big.atr"  # 8 MB growing to 49 MB: flushed three times while written
+    expect "write-back error while the file is written" "$scratch/eio/big.atr" "I/O エラー (1117)" \
+        traced -f -qq -o /dev/null -e inject=fdatasync:error=EIO:when=2
+    retry "write-back error while the file is written" "$scratch/eio/big.atr"
+    rm -r "$scratch/eio"
+else
+    echo "SKIP write-back error: strace is missing or cannot trace here"
+fi
+
 # A read-only file system: nothing can be written.
 fresh_mount
 blocks 10 > "$mnt/ro.atr"
@@ -110,7 +126,8 @@ mkdir -m 777 "$scratch/shared"
 blocks 10 > "$scratch/shared/secret.atr"
 chmod 000 "$scratch/shared/secret.atr"
 if command -v setpriv > /dev/null; then
-    expect "unreadable file" "$scratch/shared/secret.atr" "ファイルへのアクセスが拒否されました" 65534
+    expect "unreadable file" "$scratch/shared/secret.atr" "ファイルへのアクセスが拒否されました" \
+        setpriv --reuid=65534 --regid=65534 --clear-groups
 else
     echo "SKIP unreadable file: setpriv is not installed"
 fi

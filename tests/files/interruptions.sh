@@ -44,16 +44,10 @@ converted_copy "$scratch/original.atr" "$scratch/converted.atr"
 kills_spread 12 ""
 kills_spread 12 --keep-backup
 
-# traced STRACE-ARGUMENTS...: strace, without a sanitizer's leak check, which stops the traced
-# process to look at it and so fails under a tracer.
-traced() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"
-}
 # quietly COMMAND...: runs it without a word, also from the shell when a signal ends it.
 quietly() {
     bash -c '"$@"; true' quietly "$@" > /dev/null 2>&1
 }
-can_trace() { traced -f -qq -o /dev/null true 2> /dev/null; }
 
 # Killed right before each system call that writes, flushes, links, renames or removes, at each
 # of its occurrences; also where the file system cannot swap two names (renameat2 fails) or has

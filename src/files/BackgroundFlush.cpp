@@ -1,0 +1,121 @@
+#include "BackgroundFlush.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#include <system_error>
+
+namespace brelvo {
+
+namespace {
+
+#ifndef _WIN32
+// Blocks every signal in the calling thread while it lasts. A thread started meanwhile keeps
+// them blocked, so that Ctrl-C and the like reach the thread that stops the conversion.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &m_before);
+    }
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t m_before;
+};
+#endif
+
+}  // namespace
+
+void BackgroundFlush::Written(std::size_t size) {
+    m_written += size;
+    if (m_written - m_lastRequest >= kInterval) {
+        m_lastRequest = m_written;
+        Request();
+    }
+}
+
+void BackgroundFlush::Request() {
+    if (!m_thread.joinable() && !Start()) {
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    m_requests.push_back(m_written);
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_error || m_written - m_flushed <= kMaxLag; });
+    if (m_error) {
+        std::rethrow_exception(m_error);
+    }
+}
+
+// Without a thread (the system has none to give) the file's final flush does it all, later.
+bool BackgroundFlush::Start() {
+#ifndef _WIN32
+    const SignalsBlocked blocked;
+#endif
+    m_ending = Ending::kNo;
+    try {
+        m_thread = std::thread([this] { Run(); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+// One flush for each request, however far behind: the count of flushes depends on the file's
+// size alone, not on how busy the machine is. A flush with little new to write costs little.
+void BackgroundFlush::Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_ending != Ending::kNo || !m_requests.empty(); });
+        if (m_ending == Ending::kNow || m_requests.empty()) {
+            return;
+        }
+        const std::uint64_t upTo = m_requests.front();
+        m_requests.pop_front();
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            m_file.FlushData();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        m_flushed = upTo;
+        m_error = error;
+        m_changed.notify_all();
+        if (m_error) {
+            return;
+        }
+    }
+}
+
+void BackgroundFlush::End(bool flushFirst) noexcept {
+    if (!m_thread.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ending = flushFirst ? Ending::kAfterRequests : Ending::kNow;
+        m_changed.notify_all();
+    }
+    m_thread.join();
+    m_requests.clear();
+}
+
+void BackgroundFlush::Finish() {
+    End(true);
+    if (m_error) {
+        std::rethrow_exception(m_error);
+    }
+}
+
+void BackgroundFlush::Stop() noexcept {
+    End(false);
+}
+
+}  // namespace brelvo
