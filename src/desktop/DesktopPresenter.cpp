@@ -7,6 +7,7 @@
 #include "ConversionRun.h"
 #include "FailureText.h"
 #include "FilePath.h"
+#include "Interruption.h"
 #include "ScopedFlag.h"
 #include "WindowDesign.h"
 
@@ -134,10 +135,17 @@ void DesktopPresenter::ShowingFailure(Work work) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        m_progress.Settle();
-        m_view.ShowFailure(FailureText(failure), TopWindow());
+    if (!failure) {
+        return;
     }
+    if (Interruption::Requested() != 0) {
+        // The program is asked to end: the file in hand is as it was, and there is nobody to
+        // read a box. Nothing more is converted; the window closes after the run.
+        m_closeRequested = true;
+        return;
+    }
+    m_progress.Settle();
+    m_view.ShowFailure(FailureText(failure), TopWindow());
 }
 
 void DesktopPresenter::BuildEdgeOptions() {

@@ -1,8 +1,10 @@
 #include <QIcon>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ProgramInfo.h"
 #include "ProgressWindow.h"
 #include "StartArguments.h"
+#include "StopRequests.h"
 #include "UserFolder.h"
 #include "WindowDesign.h"
 
@@ -110,5 +113,19 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &form1, [&form1, files = std::move(files)]() mutable {
         form1.Presenter().OpenAtStart(std::move(files));
     });
-    return QApplication::exec();
+    // Asked to end by the system (SIGTERM at logout, SIGHUP, Ctrl-C in the terminal it started
+    // from): the file in hand stays as it was, and the window closes as the user would close it,
+    // after the run. The program then ends with the signal's own status.
+    brelvo::StopRequests stops;
+    std::unique_ptr<QSocketNotifier> stopRequested;
+    if (stops.WakeDescriptor() != -1) {
+        stopRequested = std::make_unique<QSocketNotifier>(stops.WakeDescriptor(), QSocketNotifier::Read);
+        QObject::connect(stopRequested.get(), &QSocketNotifier::activated, &form1, [&] {
+            stopRequested->setEnabled(false);
+            form1.close();
+        });
+    }
+    const int status = QApplication::exec();
+    stops.EndIfRequested();
+    return status;
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "DesktopPresenter.h"
+#include "Interruption.h"
 #include "ProgressPresenter.h"
 #include "TempFolder.h"
 
@@ -283,6 +284,31 @@ TEST(DesktopPresenterTest, CloseDuringARunWaitsForItsEnd) {
     EXPECT_EQ(ReadBytes(folder / "b.atr"), kBlock);
     EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "dialog", "hide progress", "close"}));
     EXPECT_TRUE(rig.presenter.CloseQuery());
+}
+
+// Asked to end during a run (SIGTERM at logout): the files from the one in hand on are left as
+// they were, no box waits for a user who is leaving, drops made meanwhile are not converted, and
+// the window closes after the run.
+TEST(DesktopPresenterTest, StopRequestedDuringARunEndsItWithoutABoxAndCloses) {
+    test::TempFolder folder;
+    for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
+        WriteBytes(folder / name, kBlock);
+    }
+    Rig rig;
+    rig.view.checkBox2 = true;
+    rig.presenter.CheckBox2Click();
+    rig.view.chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr"};
+    rig.view.whileDialogOpen = [&] {
+        rig.presenter.WMDropFiles({folder / "c.atr"});
+        Interruption::Request(15);
+    };
+    rig.presenter.Button1Click();
+    Interruption::Request(0);
+    for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
+        EXPECT_EQ(ReadBytes(folder / name), kBlock) << name;
+    }
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "dialog", "hide progress", "close"}));
+    EXPECT_FALSE(rig.presenter.Running());
 }
 
 // An end step that fails (here hiding the progress window, once) is shown, and the steps after

@@ -2,7 +2,8 @@
 # The desktop program as a user meets it, on a virtual screen with a window manager: it starts
 # in a folder holding temp/_temp.atr, Enter converts the file, Alt+F4 ends it with status 0;
 # started with files ("Open with", the menu entry), it converts the attribute files among them
-# and shows its window; --version and --help answer without any display.
+# and shows its window; SIGTERM ends it leaving every file whole; --version and --help answer
+# without any display.
 set -u
 helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 source "$helpers"
@@ -54,6 +55,45 @@ check "a text file given at start is left alone" test "$(cat notes.txt)" = "$(pr
 check "no error box" test -z "$(other_window Brelvo "$window")"
 xdotool windowactivate --sync "$window" key alt+F4
 check "Alt+F4 ended it" has_ended "$brelvo_pid"
+
+# Asked to end by the system (SIGTERM, as at logout) during a run: the file in hand as it was,
+# its new content gone, no box left waiting, and the status of a program the signal ended; idle,
+# it ends the same way at once.
+awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "mat%d\r\n\tspc ( 1 1 1 )\r\n}\r\n", i }' > big.atr
+cp big.atr big.orig
+"$brelvo" big.atr &
+brelvo_pid=$!
+pids+=("$brelvo_pid")
+throttle_start "$brelvo_pid"
+if within 60 temporaries_in . > /dev/null; then
+    kill -TERM "$brelvo_pid"
+    throttle_stop
+    if has_ended "$brelvo_pid"; then
+        status=0
+        wait "$brelvo_pid" || status=$?
+        check "SIGTERM during a run ends the program with status 143 ($status)" test $status -eq 143
+        check "SIGTERM during a run leaves the file as it was" cmp -s big.atr big.orig
+        check "SIGTERM during a run leaves no temporary file" eval '! temporaries_in . > /dev/null'
+    else
+        fail "SIGTERM during a run ended the program"
+    fi
+else
+    throttle_stop
+    fail "the run started at start began writing"
+fi
+rm -f big.atr big.orig
+"$brelvo" &
+brelvo_pid=$!
+pids+=("$brelvo_pid")
+[ -n "$(wait_for_window Brelvo)" ] || give_up "the main window appeared"
+kill -TERM "$brelvo_pid"
+if has_ended "$brelvo_pid"; then
+    status=0
+    wait "$brelvo_pid" || status=$?
+    check "SIGTERM without a run ends the program with status 143 ($status)" test $status -eq 143
+else
+    fail "SIGTERM without a run ended the program"
+fi
 
 # Without any display, as from a terminal of a machine without one.
 without_display() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$brelvo" "$@" 2>&1; }
