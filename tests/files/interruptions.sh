@@ -57,52 +57,67 @@ quietly() {
 if ! can_trace; then
     echo "SKIP kills at system calls: strace is missing or cannot trace here"
 else
-    mkdir "$scratch/k"
+    mkdir "$scratch/k" "$scratch/bound"
+    # Also through a FUSE file system that passes another folder on (bindfs): no swap of two
+    # names, file numbers and caches of its own.
+    bound=""
+    if command -v bindfs > /dev/null && bindfs "$scratch/k" "$scratch/bound" 2> /dev/null; then
+        bound=bindfs
+    else
+        echo "SKIP kills at system calls on bindfs: bindfs is missing or cannot mount here"
+    fi
     blocks 1 > "$scratch/small.orig"
     converted_copy "$scratch/small.orig" "$scratch/small.conv"
     set_up() {
-        rm -f "$scratch/k"/* "$scratch/k"/.k*
-        cp "$scratch/small.orig" "$scratch/k/k.atr"
-        printf 'an earlier backup' > "$scratch/k/k.BAK"
+        rm -f "$k"/* "$k"/.k*
+        cp "$scratch/small.orig" "$k/k.atr"
+        printf 'an earlier backup' > "$k/k.BAK"
     }
     calls="write fsync fchown fchmod linkat renameat2 rename unlink"
     runs=0
     before=$failures
-    for filesystem in "" renameat2:error=EINVAL linkat:error=EPERM; do
+    for filesystem in "" renameat2:error=EINVAL linkat:error=EPERM $bound; do
+        k=$scratch/k
+        inject=$filesystem
+        if [ "$filesystem" = bindfs ]; then
+            k=$scratch/bound
+            inject=""
+        fi
         for keep in "" --keep-backup; do
             set_up
-            traced -f -qq -o "$scratch/trace" -e trace="${calls// /,}" ${filesystem:+-e inject=$filesystem} \
-                "$converter" $keep "$scratch/k/k.atr"
+            traced -f -qq -o "$scratch/trace" -e trace="${calls// /,}" ${inject:+-e inject=$inject} \
+                "$converter" $keep "$k/k.atr"
             for call in $calls; do
                 for i in $(seq 1 "$(grep -c -E "^[0-9]+ +$call\(" "$scratch/trace")"); do
                     set_up
-                    quietly traced -f -qq -o /dev/null ${filesystem:+-e inject=$filesystem} \
-                        -e inject="$call:signal=KILL:when=$i" "$converter" $keep "$scratch/k/k.atr"
+                    quietly traced -f -qq -o /dev/null ${inject:+-e inject=$inject} \
+                        -e inject="$call:signal=KILL:when=$i" "$converter" $keep "$k/k.atr"
                     runs=$((runs + 1))
                     what="killed before $call #$i${keep:+ with backups}${filesystem:+ ($filesystem)}"
-                    if cmp -s "$scratch/k/k.atr" "$scratch/small.conv"; then
-                        if [ -n "$keep" ] && ! cmp -s "$scratch/k/k.BAK" "$scratch/small.orig"; then
+                    if cmp -s "$k/k.atr" "$scratch/small.conv"; then
+                        if [ -n "$keep" ] && ! cmp -s "$k/k.BAK" "$scratch/small.orig"; then
                             fail "$what: the file is converted, its backup is not the original"
                         fi
-                    elif ! cmp -s "$scratch/k/k.atr" "$scratch/small.orig"; then
+                    elif ! cmp -s "$k/k.atr" "$scratch/small.orig"; then
                         fail "$what: the file holds neither the original nor the converted content"
                     fi
-                    if [ -z "$keep" ] && [ "$(cat "$scratch/k/k.BAK")" != 'an earlier backup' ]; then
+                    if [ -z "$keep" ] && [ "$(cat "$k/k.BAK")" != 'an earlier backup' ]; then
                         fail "$what: the earlier backup changed without backups wanted"
                     fi
-                    retried "$scratch/k/k.atr" "$what" "$scratch/small.conv" "$keep" "$scratch/small.orig"
+                    retried "$k/k.atr" "$what" "$scratch/small.conv" "$keep" "$scratch/small.orig"
                 done
             done
         done
     done
     [ $failures -eq $before ] &&
-        ok "SIGKILL before each of $runs system calls of a conversion, with and without backups, swaps and hard links: each file complete, each retry converted with the original as the backup"
+        ok "SIGKILL before each of $runs system calls of a conversion, with and without backups, swaps and hard links${bound:+, and on bindfs}: each file complete, each retry converted with the original as the backup"
 
     # A restore (the backup back in the file's place, the file becoming the backup) killed the
     # same way: at every point the original stands under the file's name or the backup's, and
     # the converted content too unless, where names cannot be swapped, the kill came between the
     # original taking the file's name and the converted content the backup's. The first retry
     # restores.
+    [ -z "$bound" ] || umount "$scratch/bound"
     restore_set_up() {
         rm -f "$scratch/k"/* "$scratch/k"/.k*
         cp "$scratch/small.conv" "$scratch/k/k.atr"

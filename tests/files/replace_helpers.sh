@@ -7,7 +7,7 @@ scratch=$(mktemp -d)
 mnt="$scratch/mnt"
 cleanup() {
     local mounted
-    for mounted in "$scratch/snapshot" "$mnt"; do
+    for mounted in "$scratch/snapshot" "$mnt" "$scratch/bound"; do
         mountpoint -q "$mounted" 2> /dev/null && umount "$mounted"
     done
     rm -rf "$scratch"
