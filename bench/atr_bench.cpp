@@ -19,12 +19,16 @@
 
 namespace {
 
+// Floor runs and conversions of the large file, in turns.
+constexpr int kPairs = 7;
+
 struct Measurement {
     double seconds;
     long peakKilobytes;
 };
 
-// Each run starts with no dirty pages waiting, so that one run's writes do not slow the next.
+// Each run starts with no dirty pages waiting, so that one run's writes (or the fresh copy of
+// its input) do not slow the next.
 Measurement Run(const std::vector<std::string>& command) {
     sync();
     std::vector<char*> argv;
@@ -145,20 +149,31 @@ int main(int argc, char** argv) {
     const auto outputBytes = std::filesystem::file_size(work);
     WritePad(pad, outputBytes - inputBytes);
 
-    // Interleaved, so that both see the disk in the same moods.
+    // Pairs of one floor run and one conversion, each of a fresh copy of the file, so that both
+    // see the disk in the same moods; which goes first changes from pair to pair, and the first
+    // pair only warms up.
     std::vector<double> convertTimes;
     std::vector<double> floorTimes;
+    std::vector<double> ratios;
     long peakLarge = 0;
-    for (int round = 0; round < 5; ++round) {
-        // Each run starts with nothing of the previous one's left to write back.
-        std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
-        ::sync();
-        floorTimes.push_back(Run({"/bin/sh", "-c", FloorCommand(work, pad, temporary)}).seconds);
-        std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
-        ::sync();
-        const auto converted = Run({convert, work});
-        convertTimes.push_back(converted.seconds);
-        peakLarge = std::max(peakLarge, converted.peakKilobytes);
+    for (int pair = -1; pair < kPairs; ++pair) {
+        double floorSeconds = 0;
+        double convertSeconds = 0;
+        for (const bool floorTurn : {pair % 2 == 0, pair % 2 != 0}) {
+            std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
+            if (floorTurn) {
+                floorSeconds = Run({"/bin/sh", "-c", FloorCommand(work, pad, temporary)}).seconds;
+            } else {
+                const auto converted = Run({convert, work});
+                convertSeconds = converted.seconds;
+                peakLarge = std::max(peakLarge, converted.peakKilobytes);
+            }
+        }
+        if (pair >= 0) {
+            floorTimes.push_back(floorSeconds);
+            convertTimes.push_back(convertSeconds);
+            ratios.push_back(convertSeconds / floorSeconds);
+        }
     }
     const auto smallRun = Run({convert, small});
 
@@ -202,12 +217,17 @@ int main(int argc, char** argv) {
     const double outputMB = static_cast<double>(outputBytes) / 1e6;
     const double convertSeconds = Median(convertTimes);
     const double floorSeconds = Median(floorTimes);
-    std::printf("input %.0f MB, output %.0f MB, median of 5 interleaved runs\n", inputMB, outputMB);
-    std::printf("%-40s %8.3f s\n", "floor: cat + pad, sync, mv", floorSeconds);
-    std::printf("%-40s %8.3f s %8.0f MB/s\n", "brelvo-convert", convertSeconds, inputMB / convertSeconds);
-    std::printf("%-40s %8.2f x\n", "brelvo-convert / floor", convertSeconds / floorSeconds);
+    std::printf("input %.0f MB, output %.0f MB, %d interleaved pairs after one to warm up\n", inputMB,
+                outputMB, kPairs);
+    std::printf("%-40s %8.2f x  (pairs %.2f to %.2f)\n", "brelvo-convert / floor, median of pairs",
+                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("%-40s %8.3f s\n", "floor: cat + pad, sync, mv, median", floorSeconds);
+    std::printf("%-40s %8.3f s %8.0f MB/s\n", "brelvo-convert, median", convertSeconds,
+                inputMB / convertSeconds);
     std::printf("%-40s %s\n", "  each floor run, s", Listed(floorTimes).c_str());
     std::printf("%-40s %s\n", "  each conversion, s", Listed(convertTimes).c_str());
+    std::printf("%-40s %s\n", "  each pair's ratio", Listed(ratios).c_str());
     std::printf("%-40s %8.1f MB\n", ("peak memory, " + std::to_string(megabytes / 10) + " MB input").c_str(),
                 static_cast<double>(smallRun.peakKilobytes) / 1024);
     std::printf("%-40s %8.1f MB\n", ("peak memory, " + std::to_string(megabytes) + " MB input").c_str(),
