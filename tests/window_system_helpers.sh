@@ -112,6 +112,15 @@ outer_frame() {
     RIGHT=$((X + $(xwininfo -id "$1" | awk '/Width:/ {print $NF}') + ${right:-0}))
     BOTTOM=$((Y + $(xwininfo -id "$1" | awk '/Height:/ {print $NF}') + ${bottom:-0}))
 }
+# Whether a window's outer frame stands centred on the 1024 x 768 screen, each half truncated;
+# across it only.
+centred_on_screen() {
+    centred_across_screen "$1" && [ "$TOP" -eq $((384 - (BOTTOM - TOP) / 2)) ]
+}
+centred_across_screen() {
+    outer_frame "$1"
+    [ "$LEFT" -eq $((512 - (RIGHT - LEFT) / 2)) ]
+}
 # leaves_status_line_in_sight BOX PROGRESS: whether the box covers no part of the progress
 # window's status line, the part of its client area above the bar (the top 48 of its 83 rows).
 leaves_status_line_in_sight() {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "CommandLine.h"
 #include "FilePath.h"
@@ -21,13 +22,14 @@ std::vector<std::string> Matches(const std::string& argument) {
     // 8.3 names, so that "*.atr" would take "a.atrx".
     const HANDLE search = FindFirstFileW(WidePath(folder + "*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
+        // Closed however the listing ends: a name that cannot be held ends it with a throw.
+        const std::unique_ptr<void, decltype(&FindClose)> closing(search, &FindClose);
         do {
             const std::string name = Utf8Path(found.cFileName);
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && MatchesWildcard(pattern, name)) {
                 names.push_back(name);
             }
         } while (FindNextFileW(search, &found) != 0);
-        FindClose(search);
     }
     std::sort(names.begin(), names.end());
     for (std::string& name : names) {

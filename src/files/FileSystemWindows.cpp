@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <memory>
+
 #include "FilePath.h"
 #include "FileSystem.h"
 #include "InOutError.h"
@@ -178,10 +180,11 @@ std::vector<std::string> NamesStartingWith(const std::string& prefix) {
     if (search == INVALID_HANDLE_VALUE) {
         return paths;
     }
+    // Closed however the listing ends: a name that cannot be held ends it with a throw.
+    const std::unique_ptr<void, decltype(&FindClose)> closing(search, &FindClose);
     do {
         paths.push_back(prefix.substr(0, nameStart) + Utf8Path(found.cFileName));
     } while (FindNextFileW(search, &found) != 0);
-    FindClose(search);
     return paths;
 }
 

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "DisabledWindow.h"
 #include "ErrorBox.h"
 #include "ProgramInfo.h"
 #include "ProgressWindow.h"
-#include "WidePath.h"
+#include "ShellDrop.h"
 #include "WideText.h"
 #include "WindowDc.h"
 #include "WindowDesign.h"
@@ -36,9 +37,8 @@ constexpr int kEdit1 = 122;
 constexpr UINT kAboutCommand = 0x0010;
 // Posted once the window is shown, for the files handed over at start.
 constexpr UINT kOpenAtStart = WM_APP + 1;
-
-// Long enough for a window manager to act on a request.
-constexpr unsigned kWindowManagerAnswer = 150;
+// Posted when a minimize asked for by a run comes after the run has ended.
+constexpr UINT kComeBack = WM_APP + 2;
 
 bool KeyDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
@@ -235,7 +235,16 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 ShowAbout();
                 return 0;
             }
+            // A short run of dropped files asks for the window back while the window manager may
+            // still be minimizing it for the run: under Wine the minimize then comes after the
+            // window is back. Carried out, it is undone once this message is through.
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && GetTickCount64() < m_comingBackUntil) {
+                PostMessageW(Hwnd(), kComeBack, 0, 0);
+            }
             return Window::OnMessage(message, wParam, lParam);
+        case kComeBack:
+            ComeBack();
+            return 0;
         case WM_ACTIVATE:
             OnActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0);
             return 0;
@@ -294,14 +303,7 @@ void MainWindow::OnCommand(int id, int code) {
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {
-    std::vector<std::string> names;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-        name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
-        names.push_back(Utf8Path(name));
-    }
-    DragFinish(drop);
+    std::vector<std::string> names = ShellDrop(drop).Names();
     m_presenter.WMDropFiles(std::move(names));
 }
 
@@ -364,18 +366,16 @@ void MainWindow::HideMainWindow() {
     ShowWindow(Hwnd(), SW_SHOWMINNOACTIVE);
 }
 
-// A short run of dropped files asks for the window back while the window manager may still be
-// minimizing it: under Wine it then minimizes it after the request, and the window would stay
-// in the taskbar. Once the window system has answered, the window is asked back again.
 void MainWindow::ShowMainWindow() {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        ShowWindow(Hwnd(), IsIconic(Hwnd()) ? SW_RESTORE : SW_SHOW);
-        SetForegroundWindow(Hwnd());
-        WindowSystem::AnswerFor(kWindowManagerAnswer);
-        if (!IsIconic(Hwnd())) {
-            return;
-        }
-    }
+    m_comingBackUntil =
+        GetTickCount64() + static_cast<ULONGLONG>(WindowDesign::kWindowManagerPatience.count());
+    ComeBack();
+    WindowSystem::AnswerUntil([this] { return !IsIconic(Hwnd()) && GetForegroundWindow() == Hwnd(); });
+}
+
+void MainWindow::ComeBack() {
+    ShowWindow(Hwnd(), IsIconic(Hwnd()) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(Hwnd());
 }
 
 // Asked for after the run: the presenter says whether it may close then.
@@ -392,18 +392,16 @@ HWND MainWindow::OwnerWindow(Owner owner) const {
 
 // The main window takes no input while the dialog or the box is up, whoever owns it.
 std::optional<std::vector<std::string>> MainWindow::ChooseFiles(Owner owner) {
-    const bool enabled = IsWindowEnabled(Hwnd()) != FALSE;
-    EnableWindow(Hwnd(), FALSE);
-    auto chosen = m_openDialog.Choose(OwnerWindow(owner));
-    EnableWindow(Hwnd(), enabled);
-    return chosen;
+    const DisabledWindow disabled(Hwnd());
+    return m_openDialog.Choose(OwnerWindow(owner));
 }
 
+// Belonging to the progress window, the box leaves its status line, which names the file that
+// failed, in sight.
 void MainWindow::ShowFailure(const std::string& text, Owner owner) {
-    const bool enabled = IsWindowEnabled(Hwnd()) != FALSE;
-    EnableWindow(Hwnd(), FALSE);
-    ErrorBox::Show(OwnerWindow(owner), text);
-    EnableWindow(Hwnd(), enabled);
+    const DisabledWindow disabled(Hwnd());
+    const HWND owning = OwnerWindow(owner);
+    ErrorBox::Show(owning, text, owning != Hwnd() ? owning : nullptr);
 }
 
 }  // namespace brelvo

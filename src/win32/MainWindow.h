@@ -47,6 +47,7 @@ private:
     void OnActivate(bool active, bool minimized);
     void OnDropFiles(HDROP drop);
     void ShowAbout();
+    void ComeBack();
     HWND OwnerWindow(Owner owner) const;
 
     // DesktopView
@@ -80,6 +81,8 @@ private:
     // (Ctrl+A selecting the text) raises nothing.
     std::wstring m_editText;
     std::vector<std::string> m_filesAtStart;
+    // Until then a minimize is the late one of the run that has just given the window back.
+    ULONGLONG m_comingBackUntil = 0;
 };
 
 }  // namespace brelvo

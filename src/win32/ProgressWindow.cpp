@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "ShellDrop.h"
+#include "SystemError.h"
 #include "WideText.h"
 #include "WindowDc.h"
 #include "WindowDesign.h"
@@ -41,7 +43,12 @@ ProgressWindow::ProgressWindow(HINSTANCE instance, HWND mainWindow)
     // Never shown: owning the progress window keeps it off the taskbar without tying it to the
     // main window, which is minimized while dropped files are converted.
     m_owner = CreateOwner(instance);
-    Create(instance, kClassName, Design::kTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    if (m_owner == nullptr) {
+        throw SystemError::Last();
+    }
+    // Drawn around its controls, so that what the label leaves when it shrinks is drawn again
+    // without drawing over the label.
+    Create(instance, kClassName, Design::kTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
            WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, m_owner, Design::kClientWidth, Design::kClientHeight);
     // One line that never wraps: a text too wide for the window is cut at its edge.
     m_label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
@@ -51,6 +58,9 @@ ProgressWindow::ProgressWindow(HINSTANCE instance, HWND mainWindow)
     const ProgressBarModel range;
     SendMessageW(m_bar, PBM_SETRANGE32, static_cast<WPARAM>(range.Min()), range.Max());
     LayOut();
+    // Files dropped on it during a run, where the minimized main window stood, are the main
+    // window's drops.
+    DragAcceptFiles(Hwnd(), TRUE);
     m_presenter.OnCreate();
 }
 
@@ -86,6 +96,11 @@ LRESULT ProgressWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 KeepAbove(wParam != FALSE);
             }
             break;
+        case WM_DROPFILES: {
+            std::vector<std::string> names = ShellDrop(reinterpret_cast<HDROP>(wParam)).Names();
+            m_presenter.FilesDropped(std::move(names));
+            return 0;
+        }
         case WM_CTLCOLORSTATIC:
             SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -97,12 +112,19 @@ LRESULT ProgressWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ProgressWindow::SetStatusLine(const std::string& line) {
     std::wstring text = WideText(line);
-    // Sized for the new text first, so that no frame shows it cut or wrapped in the old size.
+    // Sized for the new text first, so that no frame shows it cut or wrapped in the old size,
+    // and without drawing it in between (the label draws its new text itself, at once).
+    RECT before{};
+    GetWindowRect(m_label, &before);
+    MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&before), 2);
     const SIZE size = LabelSize(text);
     SetWindowPos(m_label, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     m_text = std::move(text);
     SetWindowTextW(m_label, m_text.c_str());
+    // What a longer text covered and a shorter one leaves: the window's own background again,
+    // drawn with the next paint (the label itself is clipped out).
+    InvalidateRect(Hwnd(), &before, TRUE);
 }
 
 void ProgressWindow::SetBar(bool visible, int position) {

@@ -1,5 +1,6 @@
 #include "ScaledDesign.h"
 
+#include "SystemError.h"
 #include "WideText.h"
 #include "WindowDc.h"
 
@@ -46,7 +47,11 @@ HFONT DesignFont(int pixels) {
     font.lfCharSet = face == WideText(WindowDesign::kFontFace) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
     font.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-    return CreateFontIndirectW(&font);
+    const HFONT created = CreateFontIndirectW(&font);
+    if (created == nullptr) {
+        throw SystemError::Last();
+    }
+    return created;
 }
 
 int CharacterHeight(UINT dpi, int designTextHeight) {

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
+#include "WindowDesign.h"
+
 namespace brelvo {
 
 namespace {
@@ -28,15 +32,22 @@ void WindowSystem::Answer() {
     HandlePending();
 }
 
-void WindowSystem::AnswerFor(unsigned milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now),
+bool WindowSystem::AnswerUntil(const std::function<bool()>& done) {
+    // A condition may come true without a message of ours (the window manager acting): looked at
+    // again at least this often.
+    constexpr ULONGLONG kLook = 20;
+    const ULONGLONG end =
+        GetTickCount64() + static_cast<ULONGLONG>(WindowDesign::kWindowManagerPatience.count());
+    bool held = done();
+    for (ULONGLONG now = GetTickCount64(); !held && now < end; now = GetTickCount64()) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min(end - now, kLook)),
                                     QS_SENDMESSAGE | QS_POSTMESSAGE | QS_PAINT, 0);
         if (!HandlePending()) {
-            return;
+            break;
         }
+        held = done();
     }
+    return held;
 }
 
 }  // namespace brelvo

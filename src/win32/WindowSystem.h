@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace brelvo {
 
 // While a run keeps the message loop waiting: what the window system sent or posted is handled,
@@ -9,8 +11,9 @@ class WindowSystem {
 public:
     // Handles what has arrived, without waiting.
     static void Answer();
-    // Handles what arrives during so many milliseconds.
-    static void AnswerFor(unsigned milliseconds);
+    // Handles what arrives until the condition holds, at most for the design's patience with the
+    // window manager. True when it holds.
+    static bool AnswerUntil(const std::function<bool()>& done);
 };
 
 }  // namespace brelvo

@@ -3,9 +3,11 @@
 #include <commctrl.h>
 #include <stdlib.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "FailureText.h"
 #include "MainWindow.h"
 #include "ProgramInfo.h"
 #include "ProgressWindow.h"
@@ -61,20 +63,8 @@ int Tell(const std::string& text, bool failure) {
     return failure ? 2 : 0;
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    const brelvo::StartArguments start = brelvo::StartArguments::Parse(Arguments());
-    if (start.action == brelvo::StartArguments::Action::Help) {
-        return Tell(brelvo::ProgramInfo::Usage(), false);
-    }
-    if (start.action == brelvo::StartArguments::Action::Version) {
-        return Tell(brelvo::ProgramInfo::About(), false);
-    }
-    if (!start.unknown.empty()) {
-        return Tell(brelvo::ProgramInfo::UnknownOption(start.unknown.front()), true);
-    }
-
+// The windows and the message loop, until the main window is closed.
+int Run(HINSTANCE instance, int showCommand, const brelvo::StartArguments& start) {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
@@ -97,4 +87,36 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         }
     }
     return static_cast<int>(message.wParam);
+}
+
+// A program that could not make its windows (a window class, a window, a font) says why and
+// ends; failures while it runs are shown by its windows and never reach here.
+int StartFailed(std::exception_ptr failure) noexcept {
+    try {
+        MessageBoxW(nullptr, brelvo::WideText(brelvo::FailureText(failure)).c_str(),
+                    brelvo::WideText(brelvo::WindowDesign::kApplicationTitle).c_str(), MB_OK | MB_ICONSTOP);
+    } catch (...) {
+        MessageBoxW(nullptr, L"", nullptr, MB_OK | MB_ICONSTOP);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    try {
+        const brelvo::StartArguments start = brelvo::StartArguments::Parse(Arguments());
+        if (start.action == brelvo::StartArguments::Action::Help) {
+            return Tell(brelvo::ProgramInfo::Usage(), false);
+        }
+        if (start.action == brelvo::StartArguments::Action::Version) {
+            return Tell(brelvo::ProgramInfo::About(), false);
+        }
+        if (!start.unknown.empty()) {
+            return Tell(brelvo::ProgramInfo::UnknownOption(start.unknown.front()), true);
+        }
+        return Run(instance, showCommand, start);
+    } catch (...) {
+        return StartFailed(std::current_exception());
+    }
 }

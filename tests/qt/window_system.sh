@@ -47,19 +47,7 @@ set_up() {
 }
 
 placement_and_taskbar() {
-    # The outer frame centred on the 1024 x 768 screen, each half truncated.
-    placed_by_frame() {
-        local extents x y w h left right top bottom
-        extents=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //' | tr -d ',')
-        read -r left right top bottom <<< "$extents"
-        x=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $NF}')
-        y=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
-        w=$(xwininfo -id "$main" | awk '/Width:/ {print $NF}')
-        h=$(xwininfo -id "$main" | awk '/Height:/ {print $NF}')
-        [ -n "$left" ] && [ $((x - left)) -eq $((512 - (w + left + right) / 2)) ] &&
-            [ $((y - top)) -eq $((384 - (h + top + bottom) / 2)) ]
-    }
-    check "the main window's outer frame is centred on the screen" eventually placed_by_frame
+    check "the main window's outer frame is centred on the screen" eventually centred_on_screen "$main"
     check "one taskbar entry, Brelvo, while the main window is shown" eventually taskbar_is Brelvo
 }
 

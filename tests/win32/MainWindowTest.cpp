@@ -12,6 +12,7 @@
 #include "WideText.h"
 #include "WindowDc.h"
 #include "WindowDesign.h"
+#include "WindowPlacement.h"
 
 namespace brelvo {
 namespace {
@@ -45,6 +46,44 @@ TEST_F(MainWindowTest, ScalesWithTheFontsTextHeight) {
     RECT run{};
     GetWindowRect(runButton, &run);
     EXPECT_EQ(run.bottom - run.top, std::lround(WindowDesign::Main::kButton1.height * scale));
+}
+
+// The outer frame, as Windows draws it at the screen's DPI, centred on the screen.
+TEST_F(MainWindowTest, StandsCentredOnTheScreen) {
+    RECT frame{};
+    GetWindowRect(form1.Hwnd(), &frame);
+    const auto centred =
+        WindowPlacement::CenteredOnScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                          frame.right - frame.left, frame.bottom - frame.top);
+    EXPECT_EQ(frame.left, centred.x);
+    EXPECT_EQ(frame.top, centred.y);
+}
+
+// Moved to a monitor with another scale, the window takes the design at the new DPI where the
+// system proposes, and its controls the new font (the old one is gone by then).
+TEST_F(MainWindowTest, FollowsAChangeOfDpi) {
+    const HWND window = form1.Hwnd();
+    const HWND runButton = GetDlgItem(window, IDOK);
+    const UINT start = GetDpiForWindow(window);
+    for (const UINT dpi : {192U, 120U, start}) {
+        SCOPED_TRACE(dpi);
+        RECT proposed{40, 30, 41, 31};  // a size the design overrides
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&proposed));
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(runButton, WM_GETFONT, 0, 0));
+        LOGFONTW held{};
+        ASSERT_NE(GetObjectW(font, sizeof(held), &held), 0) << "the controls hold a deleted font";
+        EXPECT_EQ(held.lfHeight, -MulDiv(WindowDesign::Main::kTextHeight, static_cast<int>(dpi), 96));
+        const double scale =
+            static_cast<double>(WindowDc(runButton, font).TextHeight()) / WindowDesign::Main::kTextHeight;
+        RECT client{};
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, std::lround(WindowDesign::Main::kClientWidth * scale));
+        EXPECT_EQ(client.bottom, std::lround(WindowDesign::Main::kClientHeight * scale));
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        EXPECT_EQ(frame.left, 40);
+        EXPECT_EQ(frame.top, 30);
+    }
 }
 
 // The box is designed 26 pixels wide for three characters of its font: each number it can hold

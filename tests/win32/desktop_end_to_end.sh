@@ -61,6 +61,7 @@ set_up() {
     [ -n "$main" ] || give_up "the main window appeared"
     ok "the main window appeared after $((SECONDS - start)) s"
     width_at_96=$(client_width "$main")
+    check "the main window's outer frame is centred on the screen" eventually centred_on_screen "$main"
     check "one taskbar entry, Brelvo" eventually taskbar_is Brelvo
 }
 
@@ -140,6 +141,14 @@ long_run() {
         eventually stands_still "$main"  # sets X and Y
         drag_to $((X + 30)) $((Y + 8)) "$source_out"
         check "a drop made during a run is accepted" eventually grep -q 'drop accepted' "$source_out"
+        # Another onto the progress window, which stands where the main window was.
+        printf '%s' "$block" > later.atr
+        start_source "$work/files/later.atr"
+        xdotool windowactivate --sync "$source_window"
+        client_origin "$form2"
+        drag_to $((X + 40)) $((Y + 20)) "$source_out"
+        check "a drop on the progress window during a run is accepted" \
+            eventually grep -q 'drop accepted' "$source_out"
         check "the bar shows progress during a run of ordinary blocks" eventually shows_bar "$form2"
         # Another program activated: the progress window gives up its place above every window.
         keeps_above() { xprop -id "$form2" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
@@ -168,6 +177,7 @@ long_run() {
         within 60 eval 'temporaries_in temp | grep -qvxF "$first"'
     throttle_stop
     check "the file dropped during the run is converted after it" eventually converted late.atr
+    check "the file dropped on the progress window is converted after the run" eventually converted later.atr
     eventually no_progress_window
 }
 
@@ -183,6 +193,8 @@ failing_drop() {
     fi
     form2=$(wait_for_window 'atrファイル変換中！')
     check "the error box stands above the progress window" eventually is_above "$box" "$form2"
+    check "the error box leaves the status line naming the file in sight" \
+        eventually leaves_status_line_in_sight "$box" "$form2"
     check "while the box is open the taskbar shows one entry, Brelvo" taskbar_is Brelvo
     check "the progress window asks for a frame without minimize and maximize" \
         asks_frame_without_minimize_maximize "$form2"
@@ -266,6 +278,10 @@ at_144_dpi() {
         return
     fi
     check "at 144 DPI the client area is half as wide again as at 96 DPI ($width_at_96 px)" eventually half_as_wide_again
+    # Across only: openbox draws a title bar of its own height at any DPI, lower than Windows'
+    # caption at 144 DPI, and Windows centres the frame it draws itself (the window test checks it).
+    check "at 144 DPI the main window's outer frame is centred across the screen" \
+        eventually centred_across_screen "$main"
     if [ -n "$shots" ]; then
         eventually is_painted "$main"
         import -window root "$shots/win32-main-144dpi.png"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the Win32 window tests under Wine on a virtual screen of their own, at 96 and at 144 dots
-# per inch. Usage: windows_test.sh BRELVO_WIN32_TESTS_EXE
+# Runs the Win32 window tests under Wine on a virtual screen of their own, at 96, 120, 144 and
+# 192 dots per inch. Usage: windows_test.sh BRELVO_WIN32_TESTS_EXE
 set -u
 helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 source "$helpers"
@@ -12,7 +12,7 @@ work=$(mktemp -d)
 pids=()
 trap end_test EXIT
 new_wine_prefix
-for dpi in 96 144; do
+for dpi in 96 120 144 192; do
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f > /dev/null 2>&1
     # GoogleTest's own report, its failures with their details, then one line for the run.
     status=0

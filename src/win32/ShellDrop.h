@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace brelvo {
+
+// Files dropped from the shell on one of the program's windows (WM_DROPFILES): the drop is
+// released when the object goes, however it goes.
+class ShellDrop {
+public:
+    explicit ShellDrop(HDROP drop) : m_drop(drop) {}
+    ~ShellDrop() { DragFinish(m_drop); }
+    ShellDrop(const ShellDrop&) = delete;
+    ShellDrop& operator=(const ShellDrop&) = delete;
+
+    // The dropped names in the shell's order, whole whatever their length (UTF-8).
+    std::vector<std::string> Names() const;
+
+private:
+    HDROP m_drop;
+};
+
+}  // namespace brelvo
