@@ -35,6 +35,20 @@ shot() {
     convert "$work/screen.png" -crop "$((w + 2 * margin))x$((h + 2 * margin))+$((x - margin))+$((y - margin))" +repage "$2"
 }
 
+# shot_two ID ID FILE [MARGIN]: two windows with their frames, and a margin around both.
+shot_two() {
+    local margin=${4:-10} left top right bottom
+    outer_frame "$1"
+    left=$LEFT top=$TOP right=$RIGHT bottom=$BOTTOM
+    outer_frame "$2"
+    [ "$LEFT" -lt "$left" ] && left=$LEFT
+    [ "$TOP" -lt "$top" ] && top=$TOP
+    [ "$RIGHT" -gt "$right" ] && right=$RIGHT
+    [ "$BOTTOM" -gt "$bottom" ] && bottom=$BOTTOM
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "$((right - left + 2 * margin))x$((bottom - top + 2 * margin))+$((left - margin))+$((top - margin))" +repage "$3"
+}
+
 start_window_manager
 # Linux: the main window, the progress window during a run, the open dialog above it.
 cp "$root/data/sample.atr" temp/_temp.atr
@@ -68,8 +82,8 @@ eventually is_gone "$form2"
 xdotool windowactivate --sync "$main" key alt+F4
 has_ended "$brelvo"
 
-# Windows, under Wine: the main window at 96 and 144 DPI, a failed run's box above the
-# progress window.
+# Windows, under Wine: the main window and a failed run's box beside the progress window, whose
+# status line names the file, at 96 and 144 DPI.
 exe="$root/build-mingw/src/win32/brelvo.exe"
 if [ -x /usr/lib/wine/wine64 ] && [ -f "$exe" ]; then
     new_wine_prefix
@@ -80,18 +94,23 @@ if [ -x /usr/lib/wine/wine64 ] && [ -f "$exe" ]; then
         pids+=("$brelvo")
         main=$(wait_for_window Brelvo)
         eventually is_painted "$main"
-        if [ $dpi -eq 96 ]; then
-            shot "$main" "$root/docs/windows-main-window.png" 40
-            rm temp/_temp.atr
-            xdotool windowactivate --sync "$main" key Return
-            box=$(wait_for_other_window Brelvo "$main")
-            eventually is_painted "$box"
-            form2=$(wait_for_window 'atrファイル変換中！')
-            shot "$form2" "$root/docs/windows-error-box.png" 10
-            xdotool windowactivate --sync "$box" key Return
-        else
-            shot "$main" "$root/docs/windows-main-window-144dpi.png" 20
-        fi
+        suffix=""
+        [ $dpi -eq 96 ] || suffix="-${dpi}dpi"
+        shot "$main" "$root/docs/windows-main-window$suffix.png" $((dpi == 96 ? 40 : 20))
+        # A run, then one whose file has gone meanwhile: the status line still names it.
+        cp "$root/data/sample.atr" temp/_temp.atr
+        xdotool windowactivate --sync "$main" key Return
+        eventually grep -q celllookedge temp/_temp.atr
+        eventually no_progress_window
+        rm temp/_temp.atr
+        xdotool windowactivate --sync "$main" key Return
+        box=$(wait_for_other_window Brelvo "$main")
+        eventually is_painted "$box"
+        form2=$(wait_for_window 'atrファイル変換中！')
+        xdotool windowactivate --sync "$box"
+        shot_two "$form2" "$box" "$root/docs/windows-error-box$suffix.png" 10
+        xdotool windowactivate --sync "$box" key Return
+        cp "$root/data/sample.atr" temp/_temp.atr
         xdotool windowactivate --sync "$main" key alt+F4
         has_ended "$brelvo"
     done

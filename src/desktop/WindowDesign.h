@@ -102,6 +102,10 @@ struct WindowDesign {
         static constexpr const char* kFilterPattern = "*.atr";
         static constexpr const char* kDefaultSuffix = "suf";
         static constexpr const char* kStartFileName = "_temp.atr";
+        // A choice longer than the dialog can hand over: nothing is converted, and the user is
+        // told to choose fewer at a time.
+        static constexpr const char* kTooManyChosen =
+            "選択したファイルが多すぎます。一度に選ぶファイルを減らしてください";
     };
 
     // The box that shows a failure.

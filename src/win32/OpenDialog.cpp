@@ -1,6 +1,8 @@
 #include "OpenDialog.h"
 
-#include <commdlg.h>
+#include <cderr.h>
+
+#include <stdexcept>
 
 #include "WidePath.h"
 #include "WideText.h"
@@ -11,9 +13,6 @@ namespace brelvo {
 namespace {
 
 using Design = WindowDesign::OpenDialog;
-
-// The dialog's buffer for the chosen names, as large as the dialog can fill.
-constexpr std::size_t kChosenNamesBuffer = 65520;
 
 // The names GetOpenFileNameW returns: one full path, or a folder followed by names, each ended
 // by a null character and the whole by a second one.
@@ -51,6 +50,14 @@ std::wstring Filter() {
 
 }  // namespace
 
+bool OpenDialog::ShowSystemDialog(OPENFILENAMEW& dialog, DWORD& error) {
+    if (GetOpenFileNameW(&dialog)) {
+        return true;
+    }
+    error = CommDlgExtendedError();
+    return false;
+}
+
 std::optional<std::vector<std::string>> OpenDialog::Choose(HWND owner) {
     if (m_fileName.empty()) {
         m_fileName = WideText(Design::kStartFileName);
@@ -72,8 +79,12 @@ std::optional<std::vector<std::string>> OpenDialog::Choose(HWND owner) {
     // temp\_temp.atr; the dialog would otherwise move it to the chosen files' folder.
     dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
                    OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&dialog)) {
-        return std::nullopt;  // cancelled, or a choice too long for the buffer
+    DWORD error = 0;
+    if (!m_show(dialog, error)) {
+        if (error == FNERR_BUFFERTOOSMALL) {
+            throw std::runtime_error(WindowDesign::OpenDialog::kTooManyChosen);
+        }
+        return std::nullopt;  // cancelled
     }
     std::vector<std::string> names = ChosenNames(buffer);
     if (names.empty()) {

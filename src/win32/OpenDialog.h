@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +16,25 @@ namespace brelvo {
 // program's working folder.
 class OpenDialog {
 public:
+    // Shows the dialog as described and fills its buffer; true on OK, else false with the
+    // dialog's error (0 on cancel). The system's dialog unless a test gives another.
+    using Show = std::function<bool(OPENFILENAMEW& dialog, DWORD& error)>;
+
+    explicit OpenDialog(Show show = ShowSystemDialog) : m_show(std::move(show)) {}
+
     // The chosen files as full paths (UTF-8) in the dialog's order, or nothing on cancel. After
-    // an OK the next opening starts from the first chosen file.
+    // an OK the next opening starts from the first chosen file. A choice too long even for the
+    // dialog's large buffer raises a failure that says so.
     std::optional<std::vector<std::string>> Choose(HWND owner);
 
+    // The buffer the dialog fills with the chosen names, in characters: thousands of files of a
+    // deep folder (64 K characters, the old limit, hold about 5,000 names of 12 characters).
+    static constexpr std::size_t kChosenNamesBuffer = std::size_t{1} << 20;
+
 private:
+    static bool ShowSystemDialog(OPENFILENAMEW& dialog, DWORD& error);
+
+    Show m_show;
     std::wstring m_fileName;
 };
 
