@@ -167,18 +167,20 @@ void ProgressWindow::KeepAbove(bool above) {
         SetWindowPos(Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     }
-    // Among the normal windows, just below the one another program activated. Where that window
-    // is unknown (under Wine a program that is no Windows one leaves the foreground with one of
-    // ours), below all of them: a window leaving the topmost ones would otherwise stand at the
-    // top of the others, above the program the user has just turned to.
-    SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Among the normal windows, just below the one another program activated. Sent to the bottom
+    // first, which takes the topmost place away without passing through the top of the normal
+    // windows: there Wine would raise it above the program the user has just turned to (Wine
+    // passes only raises on to the window manager). Where the activated window is unknown (under
+    // Wine a program that is no Windows one), the bottom is where it stays.
+    SetWindowPos(Hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND active = GetForegroundWindow();
     DWORD process = 0;
     if (active != nullptr) {
         GetWindowThreadProcessId(active, &process);
     }
-    const bool known = active != nullptr && active != GetDesktopWindow() && process != GetCurrentProcessId();
-    SetWindowPos(Hwnd(), known ? active : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (active != nullptr && active != GetDesktopWindow() && process != GetCurrentProcessId()) {
+        SetWindowPos(Hwnd(), active, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 // The whole text in the label's font plus four borders each way; the window does not grow.

@@ -158,6 +158,10 @@ long_run() {
         xdotool windowactivate --sync "$source_window"
         check "while another program is active the progress window is not kept above" \
             eventually eval '! keeps_above'
+        # Below the program the user turned to, at once: a window leaving the topmost ones must
+        # not be raised above it on its way (it was, for five seconds and more).
+        check "the other program's window comes above the progress window" \
+            within 4 is_above "$source_window" "$form2"
         xdotool windowactivate --sync "$main"
         check "the progress window is on top again when the program is active" eventually back_on_top
         # A click on RUN during the run is kept, and runs it again after the run. The second
