@@ -122,6 +122,11 @@ int main(int argc, char** argv) {
         stopRequested = std::make_unique<QSocketNotifier>(stops.WakeDescriptor(), QSocketNotifier::Read);
         QObject::connect(stopRequested.get(), &QSocketNotifier::activated, &form1, [&] {
             stopRequested->setEnabled(false);
+            // A box or the open dialog of a run waits for a user who is leaving: it goes, and
+            // the run ends as after a cancel.
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
             form1.close();
         });
     }

@@ -82,6 +82,27 @@ else
     fail "the run started at start began writing"
 fi
 rm -f big.atr big.orig
+# The same while a failure's box waits for the user.
+# The box is the window titled Brelvo that belongs to another (the main window belongs to none).
+error_box() {
+    local shown
+    for shown in $(xdotool search --onlyvisible --name '^Brelvo$' 2> /dev/null); do
+        xprop -id "$shown" WM_TRANSIENT_FOR 2> /dev/null | grep -q 'window id' && return 0
+    done
+    return 1
+}
+"$brelvo" missing.atr &
+brelvo_pid=$!
+pids+=("$brelvo_pid")
+within 30 error_box || give_up "the error box appeared"
+kill -TERM "$brelvo_pid"
+if has_ended "$brelvo_pid"; then
+    status=0
+    wait "$brelvo_pid" || status=$?
+    check "SIGTERM while the error box is open ends the program with status 143 ($status)" test $status -eq 143
+else
+    fail "SIGTERM while the error box is open ended the program"
+fi
 "$brelvo" &
 brelvo_pid=$!
 pids+=("$brelvo_pid")
