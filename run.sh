@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up on Debian 12, builds the desktop program and starts it in work/, whose
-# temp/_temp.atr is a fresh copy of the sample scene data/sample.atr: the first RUN converts it.
+# temp/_temp.atr is a fresh copy of the sample scene data/sample.atr (unless a file of the user's
+# own stands there): the first RUN converts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -10,9 +11,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 BUILD_TARGET=brelvo
 source "$root/scripts/setup.sh"
-mkdir -p "$root/work/temp"
-cp "$root/data/sample.atr" "$root/work/temp/_temp.atr"
-rm -f "$root/work/temp/_temp.BAK"
+"$root/scripts/place-sample.sh" "$root/work"
 echo "Brelvo starts in $root/work: RUN converts temp/_temp.atr there."
 cd "$root/work"
 exec "$BUILD_DIR/src/qt/brelvo"
