@@ -19,7 +19,12 @@ void ConversionRun::Convert(const std::vector<std::string>& files, bool restartB
 void ConversionRun::ConvertOne(const std::string& path) {
     m_current = path;
     Interruption::ThrowIfRequested();
-    ConvertAtrFile(path, m_edgeOptions, m_makeBackup, m_progress, &m_backups);
+    try {
+        ConvertAtrFile(path, m_edgeOptions, m_makeBackup, m_progress, &m_backups);
+    } catch (...) {
+        m_progress.FileFailed();
+        throw;
+    }
     m_progress.Settle();
 }
 

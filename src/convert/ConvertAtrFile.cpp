@@ -17,6 +17,7 @@ constexpr std::size_t kWriteBlock = 1 << 20;
 
 void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
                     Progress& progress, ConversionTarget::BackupsMade* made) {
+    progress.FileStarted(path);
     const ConversionTarget target = ConversionTarget::Check(path, makeBackup, made);
     SafeReplace replace(target);
     bool changed = false;
@@ -24,7 +25,6 @@ void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool 
         BytesOf<SafeReplace> bytes(replace);
         LineReader reader(bytes);
         LineWriter writer(bytes, kWriteBlock);
-        progress.FileStarted(path);
         changed = AtrRewriter(edgeOptions, progress).Rewrite(reader, writer);
         writer.Flush();
     }

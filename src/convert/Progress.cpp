@@ -38,15 +38,28 @@ void Progress::RunStarted(std::size_t files, bool restartBar) {
 
 void Progress::FileStarted(std::string_view path) {
     m_file.assign(path);
+    m_fileNamed = false;
 }
 
-void Progress::BlockStarted(std::uint64_t number) {
+void Progress::FileFailed() {
+    if (!m_fileNamed) {
+        NameFile(0);
+        Notify();
+    }
+}
+
+void Progress::NameFile(std::uint64_t block) {
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, block).ptr;
     m_statusText.assign(m_file);
     m_statusText += " : ";
     m_statusText.append(digits, end);
     m_statusText += "\r\n";
+    m_fileNamed = true;
+}
+
+void Progress::BlockStarted(std::uint64_t number) {
+    NameFile(number);
     m_bar.SetStep(m_bar.Max() / kBlockSteps);
     m_bar.SetPosition(m_bar.Min());
     m_bar.SetVisible(true);

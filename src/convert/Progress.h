@@ -43,11 +43,16 @@ public:
     void RunStarted(std::size_t files, bool restartBar);
     // The file whose blocks follow, as the status text names it.
     void FileStarted(std::string_view path);
+    // The file in hand failed. Where none of its blocks has named it (it failed before its first
+    // block, on opening say), the status text names it now, as block 0: beside the error box, the
+    // line must name the file that failed, not the one before it.
+    void FileFailed();
     void BlockStarted(std::uint64_t number) override;
     void LineRead() override { StepIt(); }
     void BlockEnded() override { SetBarVisible(false); }
 
 private:
+    void NameFile(std::uint64_t block);
     void Notify() {
         if (m_listener != nullptr) {
             m_listener->ProgressChanged(*this);
@@ -57,6 +62,7 @@ private:
     ProgressListener* m_listener;
     std::string m_statusText;
     std::string m_file;
+    bool m_fileNamed = false;  // a block of the file in hand has named it in the status text
     ProgressBarModel m_bar;
 };
 

@@ -73,5 +73,16 @@ TEST(ProgressTest, FileWithoutBlocksLeavesProgressUntouched) {
     EXPECT_FALSE(progress.Bar().Visible());
 }
 
+TEST(ProgressTest, AFailedFileIsNamedEvenBeforeItsFirstBlock) {
+    Progress progress;
+    Rewrite("a\n}\nb\n}\n", "one.atr", progress);
+    progress.FileStarted("two.atr");
+    progress.FileFailed();
+    EXPECT_EQ(progress.StatusText(), "two.atr : 0\r\n");
+    Rewrite("a\n}\nb\n", "three.atr", progress);
+    progress.FileFailed();
+    EXPECT_EQ(progress.StatusText(), "three.atr : 2\r\n");
+}
+
 }  // namespace
 }  // namespace brelvo

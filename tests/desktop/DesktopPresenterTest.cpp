@@ -140,8 +140,10 @@ TEST(DesktopPresenterTest, RunWithoutTheWorkingFileShowsTheFailureThenHides) {
     InFolder folder;
     Rig rig;
     rig.presenter.Button1Click();
-    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "box: 不正なファイル名です. / Labl1",
-                                                      "hide progress"}));
+    EXPECT_EQ(rig.view.log,
+              (std::vector<std::string>{
+                  "show progress", "box: 不正なファイル名です. / " + DesktopPresenter::WorkingFile() + " : 0",
+                  "hide progress"}));
 }
 
 TEST(DesktopPresenterTest, RunWithChosenFilesDividesTheBarAmongThem) {
@@ -175,6 +177,8 @@ TEST(DesktopPresenterTest, CancelledDialogConvertsNothing) {
     EXPECT_FALSE(rig.presenter.ConversionSettings().EdgeOptions.empty());
 }
 
+// The status line beside the box names the file that failed, also one that failed before its
+// first block.
 TEST(DesktopPresenterTest, FailureInTheSecondFileIsShownBeforeTheEndSteps) {
     test::TempFolder folder;
     WriteBytes(folder / "a.atr", kBlock);
@@ -188,7 +192,7 @@ TEST(DesktopPresenterTest, FailureInTheSecondFileIsShownBeforeTheEndSteps) {
     EXPECT_EQ(ReadBytes(folder / "c.atr"), kBlock);
     EXPECT_EQ(rig.view.log,
               (std::vector<std::string>{"show progress", "dialog",
-                                        "box: ファイルが見つかりません. / " + (folder / "a.atr") + " : 1",
+                                        "box: ファイルが見つかりません. / " + (folder / "b.atr") + " : 0",
                                         "hide progress"}));
 }
 
@@ -236,7 +240,8 @@ TEST(DesktopPresenterTest, FailedDropShowsTheFailureThenRestoresTheWindows) {
     Rig rig;
     rig.presenter.WMDropFiles({"/no/such/folder/x.atr", "y.atr"});
     EXPECT_EQ(rig.view.log,
-              (std::vector<std::string>{"show progress", "hide main", "box: 不正なファイル名です. / Labl1",
+              (std::vector<std::string>{"show progress", "hide main",
+                                        "box: 不正なファイル名です. / /no/such/folder/x.atr : 0",
                                         "hide progress", "show main"}));
 }
 
