@@ -8,11 +8,12 @@ namespace brelvo {
 
 namespace {
 
-// The box being shown: the hook that finishes it once it is made, and the window it keeps in
-// sight. One box at a time: it is modal.
+// The box being shown: the hook that finishes it once it is made, the window it keeps in sight
+// and whether it stands above the topmost windows. One box at a time: it is modal.
 struct Showing {
     HHOOK hook = nullptr;
     HWND keepInSight = nullptr;
+    bool topmost = false;
 };
 Showing g_showing;
 
@@ -48,13 +49,17 @@ void PlaceClearOf(HWND box, HWND window) {
 }
 
 // The box is the system's own dialog, centred by the system and with the system's icon on its
-// frame: once it is made, before it is shown, it gets the program's icon and its place.
+// frame: once it is made, before it is shown, it gets the program's icon and its place. Wine
+// leaves MB_TOPMOST aside: the box is made topmost here.
 LRESULT CALLBACK FinishBox(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {
         const auto box = reinterpret_cast<HWND>(wParam);
         GiveProgramIcon(box);
         if (g_showing.keepInSight != nullptr) {
             PlaceClearOf(box, g_showing.keepInSight);
+        }
+        if (g_showing.topmost) {
+            SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
         UnhookWindowsHookEx(g_showing.hook);
         g_showing.hook = nullptr;
@@ -68,6 +73,8 @@ void ErrorBox::Show(HWND owner, const std::string& text, HWND keepInSight) {
     const std::wstring wide = WideText(text);
     const std::wstring title = WideText(WindowDesign::ErrorBox::kTitle);
     g_showing.keepInSight = keepInSight;
+    // Owned by another window, the box stands above the one it keeps in sight only as a topmost one.
+    g_showing.topmost = keepInSight != nullptr && keepInSight != owner;
     g_showing.hook = SetWindowsHookExW(WH_CBT, &FinishBox, nullptr, GetCurrentThreadId());
     MessageBoxW(owner, wide.c_str(), title.c_str(), MB_OK | MB_ICONSTOP);
     if (g_showing.hook != nullptr) {

@@ -11,8 +11,8 @@ namespace brelvo {
 class ErrorBox {
 public:
     // Shows the box owned by `owner`, so that it stands above it, and returns when the user has
-    // confirmed it. With a window to keep in sight, the box stands clear of it; otherwise where
-    // the system centres it.
+    // confirmed it. With a window to keep in sight, the box stands clear of it (and above it,
+    // topmost, when it is not the owner); otherwise where the system centres it.
     static void Show(HWND owner, const std::string& text, HWND keepInSight = nullptr);
 };
 

@@ -396,12 +396,19 @@ std::optional<std::vector<std::string>> MainWindow::ChooseFiles(Owner owner) {
     return m_openDialog.Choose(OwnerWindow(owner));
 }
 
-// Belonging to the progress window, the box leaves its status line, which names the file that
-// failed, in sight.
+// Shown over the progress window, the box leaves its status line, which names the file that
+// failed, in sight. It belongs to the progress window, unless the window manager has given this
+// window the focus meanwhile (openbox does when the open dialog closes): it then keeps the focus
+// from another window's box, which would stand inactive for seconds. The box belongs here then,
+// and stands above the progress window as a topmost one.
 void MainWindow::ShowFailure(const std::string& text, Owner owner) {
     const DisabledWindow disabled(Hwnd());
-    const HWND owning = OwnerWindow(owner);
-    ErrorBox::Show(owning, text, owning != Hwnd() ? owning : nullptr);
+    const HWND over = OwnerWindow(owner);
+    if (over == Hwnd()) {
+        ErrorBox::Show(Hwnd(), text);
+        return;
+    }
+    ErrorBox::Show(GetActiveWindow() == Hwnd() ? Hwnd() : over, text, over);
 }
 
 }  // namespace brelvo

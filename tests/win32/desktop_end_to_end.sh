@@ -114,6 +114,40 @@ open_dialog() {
         eventually converted temp/_temp.atr
 }
 
+# A run from the open dialog that fails: the box is the active window, with the keyboard, as
+# soon as it shows. (The window manager hands the focus to the main window when the dialog
+# closes; the box stayed inactive for seconds.) BAKUP作成 ticked, the file's backup name taken by
+# a folder: the run fails on the file the dialog accepted.
+failing_dialog_run() {
+    mkdir -p ../other/bad.BAK
+    printf '%s' "$block" > ../other/bad.atr
+    # ファイルを指定 has the focus: Shift+Tab to BAKUP作成, both ticked, Enter runs.
+    xdotool windowactivate --sync "$main" key shift+Tab space Tab space Return
+    dialog=$(wait_for_window 'ATRファイルを開く')
+    if [ -z "$dialog" ]; then
+        fail "the open dialog appeared"
+        return
+    fi
+    xdotool windowactivate --sync "$dialog" type --delay 30 'Z:'"${work//\//\\}"'\other\bad.atr'
+    xdotool key Return
+    box=$(wait_for_other_window Brelvo "$main")
+    if [ -z "$box" ]; then
+        fail "the error box appeared after a failing run from the open dialog"
+        return
+    fi
+    form2=$(wait_for_window 'atrファイル変換中！')
+    check "after a failing run from the open dialog the error box is the active window at once" \
+        within 2 is_active "$box"
+    check "that error box stands above the progress window" eventually is_above "$box" "$form2"
+    # Return reaches the box without activating it first.
+    xdotool key Return
+    check "Return closes that error box" eventually is_gone "$box"
+    check "the failed file is left as it was" cmp -s ../other/bad.atr <(printf '%s' "$block")
+    eventually no_progress_window
+    # Both unticked again: ファイルを指定 has the focus back.
+    xdotool windowactivate --sync "$main" key space shift+Tab space
+}
+
 drop_three() {
     # .ATR and .atr converted, .txt left alone.
     start_source "$work/files/c.ATR" "$work/files/d.txt" "$work/files/e.atr"
@@ -298,6 +332,7 @@ set_up
 run_with_keys
 only_plain_enter_runs
 open_dialog
+failing_dialog_run
 if [ -n "$source" ]; then
     drop_three
     long_run
