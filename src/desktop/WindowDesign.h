@@ -92,6 +92,10 @@ struct WindowDesign {
         static constexpr int kLabel1Top = 10;
         // What the status text reads until the first block of the first run names its file.
         static constexpr const char* kLabel1Start = "Labl1";
+        // Why the session waits when the user logs off or shuts down during a run (Windows
+        // shows it beside the program's name): the run stops where nothing is lost, then the
+        // program ends.
+        static constexpr const char* kEndingSession = "変換を止めています";
         static constexpr Rect kProgressBar1{16, 48, 361, 17};
     };
 

@@ -9,6 +9,7 @@
 
 #include "DisabledWindow.h"
 #include "ErrorBox.h"
+#include "Interruption.h"
 #include "ProgramInfo.h"
 #include "ProgressWindow.h"
 #include "ShellDrop.h"
@@ -251,6 +252,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORSTATIC:
             SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        case WM_QUERYENDSESSION:
+            return OnQueryEndSession() ? TRUE : FALSE;
         case WM_CLOSE:
             if (m_presenter.CloseQuery()) {
                 DestroyWindow(Hwnd());
@@ -262,6 +265,19 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return Window::OnMessage(message, wParam, lParam);
     }
+}
+
+// Logging off or shutting down during a run: the file in hand stops where nothing is lost (the
+// run sees the request at its next write), nothing more is converted and the window closes after
+// the run, which ends the program. Meanwhile the session waits, and says why; a run the session
+// did not wait for would leave its temporary file behind.
+bool MainWindow::OnQueryEndSession() {
+    if (!m_presenter.Running()) {
+        return true;
+    }
+    Interruption::Request(WM_QUERYENDSESSION);
+    ShutdownBlockReasonCreate(Hwnd(), WideText(WindowDesign::Progress::kEndingSession).c_str());
+    return false;
 }
 
 // As a dialog does: the control that had the focus gets it back, RUN the first time.

@@ -45,6 +45,7 @@ private:
     void CenterOnScreen();
     void OnCommand(int id, int code);
     void OnActivate(bool active, bool minimized);
+    bool OnQueryEndSession();
     void OnDropFiles(HDROP drop);
     void ShowAbout();
     void ComeBack();

@@ -328,6 +328,35 @@ at_144_dpi() {
     has_ended "$brelvo_pid"
 }
 
+# Logging off during a run: the session waits while the file in hand stops where nothing is
+# lost, then the program ends, the file as it was and no temporary file left. Without a run the
+# session ends at once.
+session_ends() {
+    for _ in $(seq 1 4000); do printf '%s' "$block"; done > chunk
+    for _ in $(seq 1 1500); do cat chunk; done > temp/_temp.atr
+    rm chunk
+    cp temp/_temp.atr "$work/big.orig"
+    start_brelvo
+    xdotool windowactivate --sync "$main" key Return
+    if ! within 60 temporaries_in temp > /dev/null; then
+        fail "the run before the session's end began writing"
+        return
+    fi
+    local status=0
+    "$wine" wineboot --end-session > /dev/null 2>&1 || status=$?
+    check "a session ending during a run waits for it (wineboot exit $status)" test $status -ne 0
+    check "the program ends once the run has stopped" has_ended "$brelvo_pid"
+    check "the file in hand is as it was" cmp -s temp/_temp.atr "$work/big.orig"
+    check "no temporary file is left" eval '! temporaries_in temp > /dev/null'
+    rm -f "$work/big.orig"
+    printf '%s' "$block" > temp/_temp.atr
+    start_brelvo
+    status=0
+    "$wine" wineboot --end-session > /dev/null 2>&1 || status=$?
+    check "without a run the session ends at once (wineboot exit $status)" test $status -eq 0
+    check "and the program with it" has_ended "$brelvo_pid"
+}
+
 set_up
 run_with_keys
 only_plain_enter_runs
@@ -349,4 +378,5 @@ alt_f4_ends
 files_at_start
 version_and_help
 at_144_dpi
+session_ends
 checks_passed
