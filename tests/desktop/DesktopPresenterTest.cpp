@@ -93,6 +93,12 @@ struct Rig {
         presenter.SetProgressWindow(form2);
         presenter.OnCreate();
     }
+    // The user ticks ファイルを指定: RUN then asks the dialog, in which these files are chosen.
+    void ChooseInDialog(std::vector<std::string> files) {
+        view.checkBox2 = true;
+        presenter.CheckBox2Click();
+        view.chosen = std::move(files);
+    }
     // The user types a new text into the box.
     void Type(const std::string& text) {
         view.text = text;
@@ -184,9 +190,7 @@ TEST(DesktopPresenterTest, FailureInTheSecondFileIsShownBeforeTheEndSteps) {
     WriteBytes(folder / "a.atr", kBlock);
     WriteBytes(folder / "c.atr", kBlock);
     Rig rig;
-    rig.view.checkBox2 = true;
-    rig.presenter.CheckBox2Click();
-    rig.view.chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
+    rig.ChooseInDialog({folder / "a.atr", folder / "b.atr", folder / "c.atr"});
     rig.presenter.Button1Click();
     EXPECT_TRUE(Converted(folder / "a.atr"));
     EXPECT_EQ(ReadBytes(folder / "c.atr"), kBlock);
@@ -251,9 +255,7 @@ TEST(DesktopPresenterTest, DropsDuringARunAreConvertedAfterItInOrder) {
         WriteBytes(folder / name, kBlock);
     }
     Rig rig;
-    rig.view.checkBox2 = true;
-    rig.presenter.CheckBox2Click();
-    rig.view.chosen = std::vector<std::string>{folder / "a.atr"};
+    rig.ChooseInDialog({folder / "a.atr"});
     rig.view.whileDialogOpen = [&] {
         rig.presenter.WMDropFiles({folder / "b.atr"});
         rig.presenter.WMDropFiles({folder / "c.atr"});
@@ -277,9 +279,7 @@ TEST(DesktopPresenterTest, CloseDuringARunWaitsForItsEnd) {
     WriteBytes(folder / "a.atr", kBlock);
     WriteBytes(folder / "b.atr", kBlock);
     Rig rig;
-    rig.view.checkBox2 = true;
-    rig.presenter.CheckBox2Click();
-    rig.view.chosen = std::vector<std::string>{folder / "a.atr"};
+    rig.ChooseInDialog({folder / "a.atr"});
     rig.view.whileDialogOpen = [&] {
         EXPECT_FALSE(rig.presenter.CloseQuery());
         rig.presenter.WMDropFiles({folder / "b.atr"});  // the user is leaving: not converted
@@ -300,9 +300,7 @@ TEST(DesktopPresenterTest, StopRequestedDuringARunEndsItWithoutABoxAndCloses) {
         WriteBytes(folder / name, kBlock);
     }
     Rig rig;
-    rig.view.checkBox2 = true;
-    rig.presenter.CheckBox2Click();
-    rig.view.chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr"};
+    rig.ChooseInDialog({folder / "a.atr", folder / "b.atr"});
     rig.view.whileDialogOpen = [&] {
         rig.presenter.WMDropFiles({folder / "c.atr"});
         Interruption::Request(15);
@@ -369,9 +367,7 @@ TEST(DesktopPresenterTest, EndStepsAreTakenWhateverFailsBeforeThem) {
 TEST(DesktopPresenterTest, DialogsAndBoxesBelongToTheWindowOnTop) {
     InFolder folder;
     Rig rig;
-    rig.view.checkBox2 = true;
-    rig.presenter.CheckBox2Click();
-    rig.view.chosen = std::vector<std::string>{folder / "gone.atr"};
+    rig.ChooseInDialog({folder / "gone.atr"});
     rig.view.whileDialogOpen = [&] { rig.view.Hide(); };
     rig.presenter.Button1Click();
     rig.Type("x");

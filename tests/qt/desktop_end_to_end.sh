@@ -20,10 +20,15 @@ cd "$work" || exit 1
 mkdir temp
 printf 'mat\r\n\tspc ( 1 1 1 )\r\n}\r\n' > temp/_temp.atr
 
+# start_brelvo ARGUMENTS...: the program in the background, $brelvo_pid its id.
+start_brelvo() {
+    "$brelvo" "$@" &
+    brelvo_pid=$!
+    pids+=("$brelvo_pid")
+}
+
 start_window_manager
-"$brelvo" &
-brelvo_pid=$!
-pids+=("$brelvo_pid")
+start_brelvo
 window=$(wait_for_window Brelvo)
 [ -n "$window" ] || give_up "the main window appeared"
 # Enter once the window has drawn itself, as a user sees it before pressing a key.
@@ -44,9 +49,7 @@ fi
 printf 'mat\r\n}\r\n' > x.atr
 printf 'mat\r\n}\r\n' > y.ATR
 printf 'notes\n}\n' > notes.txt
-"$brelvo" x.atr "$work/y.ATR" notes.txt &
-brelvo_pid=$!
-pids+=("$brelvo_pid")
+start_brelvo x.atr "$work/y.ATR" notes.txt
 check "files given at start are converted" eventually eval "grep -q celllookedge x.atr && grep -q celllookedge y.ATR"
 eventually no_progress_window
 window=$(wait_for_window Brelvo)
@@ -59,30 +62,31 @@ check "Alt+F4 ended it" has_ended "$brelvo_pid"
 # Asked to end by the system (SIGTERM, as at logout) during a run: the file in hand as it was,
 # its new content gone, no box left waiting, and the status of a program the signal ended; idle,
 # it ends the same way at once.
+# ended_by_sigterm WHEN: the program sent SIGTERM ends, with the signal's status.
+ended_by_sigterm() {
+    local status=0
+    if has_ended "$brelvo_pid"; then
+        wait "$brelvo_pid" || status=$?
+        check "SIGTERM $1 ends the program with status 143 ($status)" test $status -eq 143
+    else
+        fail "SIGTERM $1 ended the program"
+    fi
+}
 awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "mat%d\r\n\tspc ( 1 1 1 )\r\n}\r\n", i }' > big.atr
 cp big.atr big.orig
-"$brelvo" big.atr &
-brelvo_pid=$!
-pids+=("$brelvo_pid")
+start_brelvo big.atr
 throttle_start "$brelvo_pid"
 if within 60 temporaries_in . > /dev/null; then
     kill -TERM "$brelvo_pid"
     throttle_stop
-    if has_ended "$brelvo_pid"; then
-        status=0
-        wait "$brelvo_pid" || status=$?
-        check "SIGTERM during a run ends the program with status 143 ($status)" test $status -eq 143
-        check "SIGTERM during a run leaves the file as it was" cmp -s big.atr big.orig
-        check "SIGTERM during a run leaves no temporary file" eval '! temporaries_in . > /dev/null'
-    else
-        fail "SIGTERM during a run ended the program"
-    fi
+    ended_by_sigterm "during a run"
+    check "SIGTERM during a run leaves the file as it was" cmp -s big.atr big.orig
+    check "SIGTERM during a run leaves no temporary file" eval '! temporaries_in . > /dev/null'
 else
     throttle_stop
     fail "the run started at start began writing"
 fi
 rm -f big.atr big.orig
-# The same while a failure's box waits for the user.
 # The box is the window titled Brelvo that belongs to another (the main window belongs to none).
 error_box() {
     local shown
@@ -91,30 +95,14 @@ error_box() {
     done
     return 1
 }
-"$brelvo" missing.atr &
-brelvo_pid=$!
-pids+=("$brelvo_pid")
+start_brelvo missing.atr
 within 30 error_box || give_up "the error box appeared"
 kill -TERM "$brelvo_pid"
-if has_ended "$brelvo_pid"; then
-    status=0
-    wait "$brelvo_pid" || status=$?
-    check "SIGTERM while the error box is open ends the program with status 143 ($status)" test $status -eq 143
-else
-    fail "SIGTERM while the error box is open ended the program"
-fi
-"$brelvo" &
-brelvo_pid=$!
-pids+=("$brelvo_pid")
+ended_by_sigterm "while the error box is open"
+start_brelvo
 [ -n "$(wait_for_window Brelvo)" ] || give_up "the main window appeared"
 kill -TERM "$brelvo_pid"
-if has_ended "$brelvo_pid"; then
-    status=0
-    wait "$brelvo_pid" || status=$?
-    check "SIGTERM without a run ends the program with status 143 ($status)" test $status -eq 143
-else
-    fail "SIGTERM without a run ended the program"
-fi
+ended_by_sigterm "without a run"
 
 # Without any display, as from a terminal of a machine without one.
 without_display() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$brelvo" "$@" 2>&1; }
