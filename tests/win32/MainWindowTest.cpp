@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "BoxText.h"
 #include "MainWindow.h"
 #include "WideText.h"
 #include "WindowDc.h"
@@ -30,19 +31,27 @@ protected:
     MainWindow form1{GetModuleHandleW(nullptr)};
 };
 
+// How much taller the text of the font the control holds stands than the design's.
+double FontScale(HWND control) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    return static_cast<double>(WindowDc(control, font).TextHeight()) / WindowDesign::Main::kTextHeight;
+}
+
+// The client area is the design's at that scale.
+void ExpectClientAtScale(HWND window, double scale) {
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, std::lround(WindowDesign::Main::kClientWidth * scale));
+    EXPECT_EQ(client.bottom, std::lround(WindowDesign::Main::kClientHeight * scale));
+}
+
 // The design is for a 12-pixel text height at 96 DPI; a face whose text stands taller (a stand-in
 // for the designed one, or a larger DPI) makes the whole window larger in proportion.
 TEST_F(MainWindowTest, ScalesWithTheFontsTextHeight) {
     const HWND window = form1.Hwnd();
     const HWND runButton = GetDlgItem(window, IDOK);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(runButton, WM_GETFONT, 0, 0));
-    const double scale =
-        static_cast<double>(WindowDc(runButton, font).TextHeight()) / WindowDesign::Main::kTextHeight;
-
-    RECT client{};
-    GetClientRect(window, &client);
-    EXPECT_EQ(client.right, std::lround(WindowDesign::Main::kClientWidth * scale));
-    EXPECT_EQ(client.bottom, std::lround(WindowDesign::Main::kClientHeight * scale));
+    const double scale = FontScale(runButton);
+    ExpectClientAtScale(window, scale);
     RECT run{};
     GetWindowRect(runButton, &run);
     EXPECT_EQ(run.bottom - run.top, std::lround(WindowDesign::Main::kButton1.height * scale));
@@ -73,12 +82,7 @@ TEST_F(MainWindowTest, FollowsAChangeOfDpi) {
         LOGFONTW held{};
         ASSERT_NE(GetObjectW(font, sizeof(held), &held), 0) << "the controls hold a deleted font";
         EXPECT_EQ(held.lfHeight, -MulDiv(WindowDesign::Main::kTextHeight, static_cast<int>(dpi), 96));
-        const double scale =
-            static_cast<double>(WindowDc(runButton, font).TextHeight()) / WindowDesign::Main::kTextHeight;
-        RECT client{};
-        GetClientRect(window, &client);
-        EXPECT_EQ(client.right, std::lround(WindowDesign::Main::kClientWidth * scale));
-        EXPECT_EQ(client.bottom, std::lround(WindowDesign::Main::kClientHeight * scale));
+        ExpectClientAtScale(window, FontScale(runButton));
         RECT frame{};
         GetWindowRect(window, &frame);
         EXPECT_EQ(frame.left, 40);
@@ -124,21 +128,6 @@ TEST_F(MainWindowTest, RunStaysTheDefaultButton) {
     }
 }
 
-// Closes the version box once it is up, keeping its text: the box is modal, and its own loop
-// runs the timer.
-std::wstring g_aboutText;
-void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND box = FindWindowW(L"#32770", WideText(WindowDesign::Main::kAboutCaption).c_str());
-    if (box == nullptr) {
-        return;
-    }
-    KillTimer(nullptr, timer);
-    wchar_t text[512] = {};
-    GetDlgItemTextW(box, 0xFFFF, text, 512);
-    g_aboutText = text;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-}
-
 // The window's own menu ends with "バージョン情報", which shows the version and the licence.
 TEST_F(MainWindowTest, SystemMenuShowsTheVersion) {
     const HMENU menu = GetSystemMenu(form1.Hwnd(), FALSE);
@@ -147,11 +136,9 @@ TEST_F(MainWindowTest, SystemMenuShowsTheVersion) {
     GetMenuStringW(menu, static_cast<UINT>(last), item, 64, MF_BYPOSITION);
     EXPECT_EQ(Utf8Text(item), WindowDesign::Main::kAboutCaption);
 
-    g_aboutText.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseAboutBox);
-    SendMessageW(form1.Hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, last), 0);
-    KillTimer(nullptr, timer);
-    const std::string text = Utf8Text(g_aboutText);
+    const std::string text = test::BoxText(WindowDesign::Main::kAboutCaption, [&] {
+        SendMessageW(form1.Hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, last), 0);
+    });
     EXPECT_NE(text.find("Brelvo 0."), std::string::npos) << text;
     EXPECT_NE(text.find("MIT"), std::string::npos) << text;
 }

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "BoxText.h"
 #include "SystemError.h"
-#include "WideText.h"
 #include "Window.h"
 #include "WindowDesign.h"
 
@@ -60,21 +60,6 @@ TEST(WindowTest, AWindowThatCannotBeMadeRaisesAndLeavesNone) {
     }
 }
 
-// Closes the box that shows the last resort once it is up, keeping its text: the box is
-// modal, and its own loop runs the timer.
-std::wstring g_boxText;
-void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND box = FindWindowW(L"#32770", WideText(WindowDesign::kApplicationTitle).c_str());
-    if (box == nullptr) {
-        return;
-    }
-    KillTimer(nullptr, timer);
-    wchar_t text[512] = {};
-    GetDlgItemTextW(box, 0xFFFF, text, 512);
-    g_boxText = text;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-}
-
 TEST(WindowTest, AFailingHandlerIsShownAndNeverLeavesTheWindowProcedure) {
     TestWindow window;
     EXPECT_EQ(SendMessageW(window.Hwnd(), kFail, 0, 0), 0);
@@ -82,11 +67,9 @@ TEST(WindowTest, AFailingHandlerIsShownAndNeverLeavesTheWindowProcedure) {
 
     // Showing it fails too (no memory left for the box): the prepared box says so.
     window.showingFails = true;
-    g_boxText.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseTheBox);
-    EXPECT_EQ(SendMessageW(window.Hwnd(), kFail, 0, 0), 0);
-    KillTimer(nullptr, timer);
-    EXPECT_EQ(Utf8Text(g_boxText), "メモリが不足しています.");
+    EXPECT_EQ(test::BoxText(WindowDesign::kApplicationTitle,
+                            [&] { EXPECT_EQ(SendMessageW(window.Hwnd(), kFail, 0, 0), 0); }),
+              "メモリが不足しています.");
     EXPECT_TRUE(IsWindow(window.Hwnd()));
 }
 
