@@ -20,7 +20,12 @@ struct FileStatus {
     int error = 0;  // 0 when something stands under the name, else the InOutError code
     bool regular = false;
     bool folder = false;
+    bool symbolicLink = false;  // only when links are not followed
     FileId id;
+    // Whether the user running the program owns it, and a number for its owner that is equal for
+    // two files of one owner (0 where the platform gives none to compare).
+    bool ownedByUser = true;
+    std::uint64_t owner = 0;
 };
 
 // What stands under the path. With followLinks a symbolic link reports what it points to.
@@ -52,6 +57,10 @@ bool Link(const std::string& from, const std::string& to);
 // Gives the file under `from` the name `to`, in one step, replacing what stood there.
 void Rename(const std::string& from, const std::string& to);
 
+// Gives the file under `from` the name `to` when nothing stands there; false, with nothing
+// done, when something does.
+bool RenameIfFree(const std::string& from, const std::string& to);
+
 // Removes the name, when it still holds the file `id` (and is no folder). Reports nothing.
 void RemoveIfHolds(const std::string& path, const FileId& id);
 
@@ -63,12 +72,12 @@ void SyncFolder(const std::string& folder);
 // (".a.atr~brelvo." in "dir/.a.atr~brelvo."), in the same form as the prefix.
 std::vector<std::string> NamesStartingWith(const std::string& prefix);
 
-// A temporary file a stopped conversion left: removed when it is the user's own and no
-// conversion holds it, or when it is a second name of `held`, the file this conversion holds.
-// True when it went.
-bool RemoveIfAbandoned(const std::string& path, const FileId& held);
-
-// Whether a conversion holds the temporary file (it is locked).
+// Whether a conversion holds the file under the name (it is locked, or on Windows open without
+// letting it be removed), without following a symbolic link or waiting on a device.
 bool HeldByConversion(const std::string& path);
+
+// The name of the file's owner as the system knows it (its number where it has no name), for
+// messages; empty where the platform has none to give.
+std::string OwnerName(const std::string& path);
 
 }  // namespace brelvo::FileSystem

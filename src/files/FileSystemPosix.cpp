@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +44,7 @@ private:
 };
 
 // A temporary file's own descriptor, opened without following a symbolic link or waiting on a
-// device, when the name holds a regular file.
+// device.
 int OpenLeftover(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
@@ -60,7 +61,10 @@ FileStatus Status(const std::string& path, bool followLinks) {
     }
     status.regular = S_ISREG(info.st_mode);
     status.folder = S_ISDIR(info.st_mode);
+    status.symbolicLink = S_ISLNK(info.st_mode);
     status.id = IdOf(info);
+    status.ownedByUser = info.st_uid == ::geteuid();
+    status.owner = info.st_uid;
     return status;
 }
 
@@ -110,6 +114,39 @@ void Rename(const std::string& from, const std::string& to) {
     }
 }
 
+bool RenameIfFree(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        throw InOutError(ErrorCodeForPath(errno, to));
+    }
+#endif
+    // A second name fails where one stands already; without hard links, the look comes right
+    // before the rename.
+    try {
+        if (Link(from, to)) {
+            ::unlink(from.c_str());
+            return true;
+        }
+    } catch (const InOutError& error) {
+        if (error.code() == InOutError::kFileExists) {
+            return false;
+        }
+        throw;
+    }
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        return false;
+    }
+    Rename(from, to);
+    return true;
+}
+
 void RemoveIfHolds(const std::string& path, const FileId& id) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && IdOf(info) == id) {
@@ -146,31 +183,23 @@ std::vector<std::string> NamesStartingWith(const std::string& prefix) {
     return paths;
 }
 
-bool RemoveIfAbandoned(const std::string& path, const FileId& held) {
-    struct stat entry {};
-    if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-        // A symbolic link swapped out of the file's place: it holds no content.
-        return entry.st_uid == ::geteuid() && ::unlink(path.c_str()) == 0;
-    }
-    const Descriptor fd(OpenLeftover(path));
-    struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
-    }
-    const bool ours = IdOf(info) == held;
-    if (!ours && (info.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)) {
-        return false;
-    }
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || IdOf(named) != IdOf(info)) {
-        return false;
-    }
-    return ::unlink(path.c_str()) == 0;
-}
-
 bool HeldByConversion(const std::string& path) {
     const Descriptor fd(OpenLeftover(path));
     return fd.get() >= 0 && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+std::string OwnerName(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+        return found->pw_name;
+    }
+    return std::to_string(info.st_uid);
 }
 
 }  // namespace brelvo::FileSystem

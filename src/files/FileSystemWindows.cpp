@@ -1,6 +1,9 @@
 #include <windows.h>
+// after windows.h
+#include <aclapi.h>
 
 #include <memory>
+#include <vector>
 
 #include "FilePath.h"
 #include "FileSystem.h"
@@ -34,6 +37,12 @@ public:
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return m_handle; }
     bool ok() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void reset(HANDLE handle) {
+        if (ok()) {
+            CloseHandle(m_handle);
+        }
+        m_handle = handle;
+    }
 
 private:
     HANDLE m_handle;
@@ -62,6 +71,41 @@ bool RemoveOpen(HANDLE file, DWORD attributes) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
+// The user the program runs as, for telling whose a file is.
+const std::vector<char>& UserSid() {
+    static const std::vector<char> sid = [] {
+        std::vector<char> user;
+        HANDLE token = nullptr;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
+            return user;
+        }
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<char> buffer(size);
+        if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) != 0) {
+            const PSID found = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+            user.assign(static_cast<char*>(found), static_cast<char*>(found) + GetLengthSid(found));
+        }
+        CloseHandle(token);
+        return user;
+    }();
+    return sid;
+}
+
+// Whether the open file's owner is the user; true where the owner cannot be told.
+bool OwnedByUser(HANDLE file) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        return true;
+    }
+    const std::vector<char>& user = UserSid();
+    const bool mine = user.empty() || owner == nullptr || EqualSid(owner, const_cast<char*>(user.data())) != 0;
+    LocalFree(descriptor);
+    return mine;
+}
+
 bool IsReadOnly(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(FullPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -75,9 +119,18 @@ FileStatus Status(const std::string& path, bool followLinks) {
     if (!followLinks) {
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     }
-    const Handle handle(CreateFileW(WidePath(path).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, flags, nullptr));
+    const std::wstring wide = WidePath(path);
+    const auto open = [&](DWORD access) {
+        return CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, flags, nullptr);
+    };
+    // Who owns a file only its owner (and those it lets) may read; for the others it is not theirs.
+    bool ownerReadable = true;
+    Handle handle(open(READ_CONTROL));
+    if (!handle.ok() && GetLastError() == ERROR_ACCESS_DENIED) {
+        ownerReadable = false;
+        handle.reset(open(0));
+    }
     if (!handle.ok()) {
         status.error = ErrorCodeForPath(static_cast<int>(GetLastError()), path);
         return status;
@@ -90,7 +143,9 @@ FileStatus Status(const std::string& path, bool followLinks) {
     const bool reparse = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     status.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     status.regular = !status.folder && (followLinks || !reparse);
+    status.symbolicLink = !followLinks && reparse;
     status.id = IdOf(info);
+    status.ownedByUser = ownerReadable && OwnedByUser(handle.get());
     return status;
 }
 
@@ -152,6 +207,19 @@ void Rename(const std::string& from, const std::string& to) {
     }
 }
 
+bool RenameIfFree(const std::string& from, const std::string& to) {
+    const std::wstring source = FullPath(from);
+    const std::wstring target = FullPath(to);
+    if (Retrying([&] { return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH); }) != 0) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        return false;
+    }
+    throw InOutError(ErrorCodeFromSystem(static_cast<int>(error)));
+}
+
 void RemoveIfHolds(const std::string& path, const FileId& id) {
     const Handle file(Retrying([&] { return OpenToRemove(path); }));
     BY_HANDLE_FILE_INFORMATION info{};
@@ -172,35 +240,36 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// Every name of the folder, compared here: Windows matches a pattern by its own rules (a dot at
+// its end is dropped, short names match too).
 std::vector<std::string> NamesStartingWith(const std::string& prefix) {
     const std::size_t nameStart = FilePath::NameStart(prefix);
+    const std::string start = prefix.substr(nameStart);
     std::vector<std::string> paths;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((FullPath(prefix) + L"*").c_str(), &found);
+    const HANDLE search = FindFirstFileW((FullPath(FilePath::FolderOf(prefix)) + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return paths;
     }
     // Closed however the listing ends: a name that cannot be held ends it with a throw.
     const std::unique_ptr<void, decltype(&FindClose)> closing(search, &FindClose);
     do {
-        paths.push_back(prefix.substr(0, nameStart) + Utf8Path(found.cFileName));
+        const std::string name = Utf8Path(found.cFileName);
+        if (name.starts_with(start)) {
+            paths.push_back(prefix.substr(0, nameStart) + name);
+        }
     } while (FindNextFileW(search, &found) != 0);
     return paths;
-}
-
-// Wine and Windows alike let nobody else remove a file a conversion holds open (it shares
-// nothing): what can be opened to be removed is abandoned.
-bool RemoveIfAbandoned(const std::string& path, const FileId&) {
-    const Handle file(OpenToRemove(path));
-    BY_HANDLE_FILE_INFORMATION info{};
-    return file.ok() && GetFileInformationByHandle(file.get(), &info) != 0 &&
-           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-           RemoveOpen(file.get(), info.dwFileAttributes);
 }
 
 bool HeldByConversion(const std::string& path) {
     const Handle file(OpenToRemove(path));
     return !file.ok() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Owners are compared only where the system keeps Unix owners.
+std::string OwnerName(const std::string&) {
+    return {};
 }
 
 }  // namespace brelvo::FileSystem

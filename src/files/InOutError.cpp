@@ -46,6 +46,12 @@ std::string InOutError::MessageFor(int code, const std::string& detail) {
             return "変換が中断されました";
         case kNoBackup:
             return "バックアップ " + detail + " がありません";
+        case kBackupOfAnotherUser:
+            return "バックアップは別のユーザー (" + detail + ") のファイルです。そのままにします";
+        case kGroupNotKept:
+            return "変換後のファイルに元のグループ " + detail + " を付けられません";
+        case kUnfinishedRestore:
+            return "中断された復元で置き換えられた内容が " + detail + " に残っています";
         default:
             return "I/O エラー (" + std::to_string(code) + ")";
     }
@@ -101,6 +107,12 @@ std::string InOutError::EnglishMessageFor(int code, const std::string& detail) {
             return "the conversion was interrupted";
         case kNoBackup:
             return "no backup to restore (" + detail + ")";
+        case kBackupOfAnotherUser:
+            return "the backup belongs to another user (" + detail + ") and is left alone";
+        case kGroupNotKept:
+            return "the converted file could not keep the file's group " + detail;
+        case kUnfinishedRestore:
+            return "an interrupted restore left the content it replaced in " + detail;
         default:
             return "input/output error (" + std::to_string(code) + ")";
     }

@@ -29,7 +29,8 @@ public:
     enum class Lock { kTaken, kHeldElsewhere, kNotSupported };
 
     // Opens an existing file for reading; others may read it meanwhile. On Windows others may
-    // not write to it, rename or delete it while it is open.
+    // not write to it, rename or delete it while it is open. Only a file: a folder is refused with
+    // kIsAFolder, a device or a pipe with kAccessDenied, without waiting for a writer.
     static NativeFile OpenForReading(const std::string& path);
     // Opens the file a conversion replaces, for reading; others may read it meanwhile. On
     // Windows they may not write to it while it is open, and second names of it may be removed.
@@ -57,6 +58,10 @@ public:
     // Puts the data written so far on the disk, without the times: all a flush during the
     // writing needs.
     void FlushData();
+    // Puts what others wrote to a file opened only for reading on the disk (a file copied in
+    // just before, not yet written back). False where the system flushes only through a handle
+    // that may write (Windows).
+    bool TryFlush();
     FileSnapshot Snapshot() const;
     FileSystem::FileId Id() const { return Snapshot().id; }
 
@@ -64,9 +69,8 @@ public:
     void CopyContentTo(NativeFile& to) const;
     // Gives `to` what this file grants and to whom: owner, group and mode, extended attributes
     // (access lists among them) on POSIX systems; the access list and the attributes (read-only,
-    // hidden...) on Windows. What cannot be kept is refused (kOwnerNotKept, kAttributeNotKept);
-    // a group that cannot be kept takes the group's and others' access away instead. Nobody
-    // gains access the file did not give.
+    // hidden...) on Windows. What cannot be kept is refused (kOwnerNotKept, kGroupNotKept,
+    // kAttributeNotKept): nobody gains access the file did not give, nor loses what it gave.
     void CopyAccessTo(NativeFile& to) const;
 
     // Gives the open file the name, in its folder, replacing what stood there, in one step.

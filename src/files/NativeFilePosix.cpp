@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "InOutError.h"
@@ -24,7 +26,7 @@ int Fd(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
-void ThrowLastError() {
+[[noreturn]] void ThrowLastError() {
     throw InOutError(ErrorCodeFromSystem(errno));
 }
 
@@ -44,14 +46,18 @@ std::vector<std::string> AttributeNames(int fd) {
     return names;
 }
 
-std::vector<char> AttributeValue(int fd, const std::string& name) {
+// Nothing where the file has no such attribute; an attribute may have an empty value.
+std::optional<std::vector<char>> AttributeValue(int fd, const std::string& name) {
     const ssize_t length = ::fgetxattr(fd, name.c_str(), nullptr, 0);
     if (length < 0) {
-        return {};
+        return std::nullopt;
     }
     std::vector<char> value(static_cast<std::size_t>(length));
     const ssize_t read = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-    value.resize(read < 0 ? 0 : static_cast<std::size_t>(read));
+    if (read < 0) {
+        return std::nullopt;
+    }
+    value.resize(static_cast<std::size_t>(read));
     return value;
 }
 #endif
@@ -63,9 +69,9 @@ void CopyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) 
 #ifdef __linux__
     const std::vector<std::string> names = AttributeNames(from);
     for (const std::string& name : names) {
-        const std::vector<char> value = AttributeValue(from, name);
-        if (AttributeValue(to, name) != value &&
-            ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) {
+        const std::optional<std::vector<char>> value = AttributeValue(from, name);
+        if (value && AttributeValue(to, name) != value &&
+            ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) {
             throw InOutError(InOutError::kAttributeNotKept, name);
         }
     }
@@ -78,14 +84,37 @@ void CopyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) 
 #endif
 }
 
+std::string GroupName(gid_t group) {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+        return found->gr_name;
+    }
+    return std::to_string(group);
+}
+
 }  // namespace
 
+// Opened without waiting: a pipe would wait for a writer, a device for whatever it serves.
 NativeFile NativeFile::OpenForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         throw InOutError(ErrorCodeForPath(errno, path));
     }
-    return NativeFile(fd, path);
+    NativeFile file(fd, path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ThrowLastError();
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw InOutError(S_ISDIR(info.st_mode) ? InOutError::kIsAFolder : InOutError::kAccessDenied);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file;
 }
 
 NativeFile NativeFile::OpenForConversion(const std::string& path) {
@@ -173,6 +202,17 @@ void NativeFile::FlushData() {
     }
 }
 
+// A file system that cannot flush (or is read-only) keeps what it has as well as it can.
+bool NativeFile::TryFlush() {
+    if (::fsync(Fd(m_handle)) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS) {
+        return true;
+    }
+    if (errno == EBADF) {
+        return false;
+    }
+    ThrowLastError();
+}
+
 FileSnapshot NativeFile::Snapshot() const {
     struct stat info {};
     if (::fstat(Fd(m_handle), &info) != 0) {
@@ -227,9 +267,9 @@ void NativeFile::CopyAccessTo(NativeFile& to) const {
         }
     } else if (original.st_gid != created.st_gid &&
                ::fchown(Fd(to.m_handle), static_cast<uid_t>(-1), original.st_gid) != 0) {
-        // The new file's group (the folder's, or the user's own) is not the file's: its
-        // members get nothing the file did not give them.
-        mode &= ~static_cast<mode_t>(S_ISGID | S_IRWXG | S_IRWXO);
+        // A group its owner is not in: the new file's group (the folder's, or the user's own)
+        // would gain the file's group access, or the file's group lose it.
+        throw InOutError(InOutError::kGroupNotKept, GroupName(original.st_gid));
     }
     CopyExtendedAttributes(Fd(m_handle), Fd(to.m_handle));
     [[maybe_unused]] const int ignored = ::fchmod(Fd(to.m_handle), mode);

@@ -107,17 +107,26 @@ void CopyAccessList(HANDLE from, HANDLE to) {
     }
 }
 
+// A file on a disk only: a pipe or a device (\\.\pipe\x) would wait for whatever serves it.
+NativeFile RequireFile(NativeFile file) {
+    if (GetFileType(reinterpret_cast<HANDLE>(file.OsHandle())) != FILE_TYPE_DISK) {
+        throw InOutError(InOutError::kAccessDenied);
+    }
+    return file;
+}
+
 }  // namespace
 
 // Others may read a file while a conversion holds it, but not change or remove it.
 NativeFile NativeFile::OpenForReading(const std::string& path) {
-    return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), path);
+    return RequireFile(NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), path));
 }
 
 // The leftovers of a stopped conversion, second names of the file among them, can be removed
 // while the file is held.
 NativeFile NativeFile::OpenForConversion(const std::string& path) {
-    return NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING), path);
+    return RequireFile(
+        NativeFile(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING), path));
 }
 
 // Nobody else may open the new file while it is written: a live conversion's file cannot be
@@ -197,6 +206,18 @@ void NativeFile::Flush() {
 
 void NativeFile::FlushData() {
     Flush();
+}
+
+// Windows flushes only through a handle that may write, and a file held for reading is shared
+// with readers only: another handle that may write cannot be had while this one is open.
+bool NativeFile::TryFlush() {
+    if (FlushFileBuffers(Win32Handle(m_handle)) != 0) {
+        return true;
+    }
+    if (GetLastError() == ERROR_ACCESS_DENIED) {
+        return false;
+    }
+    ThrowLastError();
 }
 
 // No change time: others cannot write to a file held for conversion, and Wine removes a second

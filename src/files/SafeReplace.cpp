@@ -1,5 +1,7 @@
 #include "SafeReplace.h"
 
+#include <vector>
+
 #include "FilePath.h"
 #include "InOutError.h"
 
@@ -12,18 +14,59 @@ namespace {
 constexpr int kOpenAttempts = 4;
 
 // A name this conversion made, removed on the way out when it still holds what it was made
-// for: once renamed, or exchanged for an earlier backup, it does not.
+// for: once renamed, or exchanged for an earlier backup, it does not. A name of content that
+// must not be lost goes only while that content stands under `path` too (`content` there).
 class RemovedUnlessTaken {
 public:
     RemovedUnlessTaken(std::string name, FileSystem::FileId id) : m_name(std::move(name)), m_id(id) {}
-    ~RemovedUnlessTaken() { FileSystem::RemoveIfHolds(m_name, m_id); }
+    RemovedUnlessTaken(std::string name, FileSystem::FileId id, std::string path, FileSystem::FileId content)
+        : m_name(std::move(name)), m_id(id), m_path(std::move(path)), m_content(content) {}
+    ~RemovedUnlessTaken() {
+        if (m_path.empty() || FileSystem::Holds(m_path, m_content)) {
+            FileSystem::RemoveIfHolds(m_name, m_id);
+        }
+    }
     RemovedUnlessTaken(const RemovedUnlessTaken&) = delete;
     RemovedUnlessTaken& operator=(const RemovedUnlessTaken&) = delete;
 
 private:
     std::string m_name;
     FileSystem::FileId m_id;
+    std::string m_path;
+    FileSystem::FileId m_content;
 };
+
+// Whether two names hold the same bytes; false where either cannot be read.
+bool SameBytes(const std::string& a, const std::string& b) {
+    try {
+        NativeFile first = NativeFile::OpenForReading(a);
+        NativeFile second = NativeFile::OpenForReading(b);
+        if (first.Snapshot().size != second.Snapshot().size) {
+            return false;
+        }
+        std::vector<char> one(1 << 16);
+        std::vector<char> two(one.size());
+        for (;;) {
+            const std::size_t n = first.Read(one.data(), one.size());
+            std::size_t m = 0;
+            while (m < n) {
+                const std::size_t got = second.Read(two.data() + m, n - m);
+                if (got == 0) {
+                    return false;
+                }
+                m += got;
+            }
+            if (n == 0) {
+                return second.Read(two.data(), 1) == 0;
+            }
+            if (!std::equal(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(n), two.begin())) {
+                return false;
+            }
+        }
+    } catch (const InOutError&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -31,35 +74,52 @@ private:
 // conversion that fails after that puts it back, one that succeeds lets it go.
 class SafeReplace::BackupUndo {
 public:
-    // `aside` holds what the backup name held (nothing when `earlier` is empty); the backup name
-    // holds `put`. With exchanged the two were swapped in one step, and are swapped back so.
-    BackupUndo(std::string backup, std::string aside, std::optional<FileSystem::FileId> earlier,
-               FileSystem::FileId put, bool exchanged)
-        : m_backup(std::move(backup)),
+    // The backup name holds `put`, the original's second name or copy, made by this conversion
+    // (or by a stopped one: then there is nothing to undo). `aside` holds what the backup name
+    // held (nothing when `earlier` is empty); with exchanged the two were swapped in one step.
+    BackupUndo(const ConversionTarget& target, FileSystem::FileId original, FileSystem::FileId put,
+               bool madeHere, std::string aside = {}, std::optional<FileSystem::FileId> earlier = {},
+               bool exchanged = false)
+        : m_target(target),
+          m_original(original),
+          m_put(put),
+          m_madeHere(madeHere),
           m_aside(std::move(aside)),
           m_earlier(earlier),
-          m_put(put),
           m_exchanged(exchanged) {}
     BackupUndo(const BackupUndo&) = delete;
     BackupUndo& operator=(const BackupUndo&) = delete;
 
+    // Only while the original stands under the file's name may the backup name give it up:
+    // otherwise the backup name may be its only name (another conversion took the file's name
+    // meanwhile and vouched for this backup, or another program saved over the file), and it
+    // stays, as after a conversion that kept its backup.
     ~BackupUndo() {
-        if (m_done) {
+        if (m_done || !m_madeHere) {
             return;
         }
         try {
-            if (!m_earlier) {
-                FileSystem::RemoveIfHolds(m_backup, m_put);
+            const std::string& backup = m_target.Backup();
+            if (!FileSystem::Holds(backup, m_put)) {
+                return;  // another program's file now: it stays, and an earlier backup aside too
+            }
+            if (!FileSystem::Holds(m_target.Path(), m_original)) {
+                Done();
+            } else if (!m_earlier) {
+                FileSystem::RemoveIfHolds(backup, m_put);
             } else if (m_exchanged) {
-                FileSystem::Exchange(m_backup, m_aside);
+                FileSystem::Exchange(backup, m_aside);
                 FileSystem::RemoveIfHolds(m_aside, m_put);
-            } else {
-                FileSystem::Rename(m_aside, m_backup);
+            } else if (FileSystem::Holds(m_aside, *m_earlier)) {
+                FileSystem::Rename(m_aside, backup);
             }
         } catch (...) {
             // What cannot be put back stays beside the file, where the user finds it.
         }
     }
+
+    // What the backup name holds once the original has taken it.
+    const FileSystem::FileId& Put() const { return m_put; }
 
     // The new backup stays: what the name held before goes.
     void Done() {
@@ -70,18 +130,24 @@ public:
     }
 
 private:
-    std::string m_backup;
+    const ConversionTarget& m_target;
+    FileSystem::FileId m_original;
+    FileSystem::FileId m_put;
+    bool m_madeHere;
     std::string m_aside;
     std::optional<FileSystem::FileId> m_earlier;
-    FileSystem::FileId m_put;
     bool m_exchanged;
     bool m_done = false;
 };
 
-SafeReplace::SafeReplace(const ConversionTarget& target)
+SafeReplace::SafeReplace(const ConversionTarget& target) : SafeReplace(target, Hold(target)) {}
+
+SafeReplace::SafeReplace(const ConversionTarget& target, Held held)
     : m_target(target),
       m_folder(FilePath::FolderOf(target.Path())),
-      m_original(OpenOriginal()),
+      m_entry(held.entry),
+      m_restoreFinished(held.restoreFinished),
+      m_original(std::move(held.file)),
       // Taken once the leftovers are gone: removing a second name of the file changes it as far
       // as a look can tell.
       m_before(m_original.Snapshot()),
@@ -92,20 +158,22 @@ SafeReplace::~SafeReplace() = default;
 // The file, held so that conversions of it take turns. A file system without locks (a network
 // share without its lock service) lets two conversions meet: they never take each other's
 // files, and the one that comes second to the name fails.
-NativeFile SafeReplace::OpenOriginal() {
-    const std::string& path = m_target.Path();
+SafeReplace::Held SafeReplace::Hold(const ConversionTarget& target) {
+    const std::string& path = target.Path();
     for (int attempt = 1;; ++attempt) {
         NativeFile file = NativeFile::OpenForConversion(path);
         const NativeFile::Lock lock = file.TryLock();
         if (lock == NativeFile::Lock::kHeldElsewhere) {
-            throw InOutError(ConversionHoldsTheFile() ? InOutError::kConversionRunning
-                                                      : InOutError::kLockedByAnotherProgram);
+            throw InOutError(HeldByAConversion(target) ? InOutError::kConversionRunning
+                                                       : InOutError::kLockedByAnotherProgram);
         }
-        m_entry = FileSystem::Status(path, false).id;
+        const FileSystem::FileId entry = FileSystem::Status(path, false).id;
         if (FileSystem::Status(path, true).id == file.Id()) {
-            m_locked = lock == NativeFile::Lock::kTaken;
-            RemoveLeftovers(file.Id());
-            return file;
+            const bool locked = lock == NativeFile::Lock::kTaken;
+            // Only under the lock: without it, a "leftover" may be another conversion's work in
+            // progress.
+            const bool finished = locked && CleanUpAfterStoppedOnes(target, entry, file.Id());
+            return {std::move(file), entry, locked, finished};
         }
         if (attempt == kOpenAttempts) {
             throw InOutError(InOutError::kConversionRunning);
@@ -113,25 +181,75 @@ NativeFile SafeReplace::OpenOriginal() {
     }
 }
 
-// What conversions of the file that were stopped left. Only under the lock: without it, a
-// "leftover" may be another conversion's work in progress. Other users' files stay.
-void SafeReplace::RemoveLeftovers(const FileSystem::FileId& held) {
-    if (!m_locked) {
-        return;
-    }
-    for (const std::string& name : FileSystem::NamesStartingWith(TemporaryFile::Prefix(m_target.Path()))) {
-        FileSystem::RemoveIfAbandoned(name, held);
-    }
-}
-
 // Whether the lock on the file is a conversion's: a conversion at work holds its new file too.
-bool SafeReplace::ConversionHoldsTheFile() {
-    for (const std::string& name : FileSystem::NamesStartingWith(TemporaryFile::Prefix(m_target.Path()))) {
-        if (FileSystem::HeldByConversion(name)) {
+bool SafeReplace::HeldByAConversion(const ConversionTarget& target) {
+    for (const std::string& name : FileSystem::NamesStartingWith(TemporaryFile::Prefix(target.Path()))) {
+        if (!TemporaryFile::KindOf(target.Path(), name).empty() && FileSystem::HeldByConversion(name)) {
             return true;
         }
     }
     return false;
+}
+
+// What conversions and restores of the file that were stopped left: names of exactly the shape
+// this program gives, made by this user, that no conversion holds. Each kind holds what its
+// name says, and goes only where that is somewhere else too:
+// - "tmp": new content being written (made again by converting), or what a swap took out of the
+//   file's place (the original, kept under the backup name when one was wanted);
+// - "bak": the original on its way to the backup name (a second name or copy of the file), or
+//   the earlier backup the original replaced;
+// - "old": the earlier backup set aside while the original takes the backup name: put back
+//   where the name is free, else replaced as the stopped conversion meant to;
+// - "rst": what a restore replaced, on its way to the backup name: the restore is finished.
+// True when a stopped restore was finished.
+bool SafeReplace::CleanUpAfterStoppedOnes(const ConversionTarget& target, const FileSystem::FileId& entry,
+                                          const FileSystem::FileId& contents) {
+    bool finished = false;
+    for (const std::string& left : FileSystem::NamesStartingWith(TemporaryFile::Prefix(target.Path()))) {
+        const std::string_view kind = TemporaryFile::KindOf(target.Path(), left);
+        const FileSystem::FileStatus status = FileSystem::Status(left, false);
+        if (kind.empty() || status.error != 0 || status.folder || !status.ownedByUser) {
+            continue;
+        }
+        const bool ours = status.id == entry || status.id == contents;
+        if (!ours && status.regular && FileSystem::HeldByConversion(left)) {
+            continue;
+        }
+        if (kind == "rst") {
+            finished = FinishStoppedRestore(target, left, status, entry, contents) || finished;
+        } else if (kind == "old" && !ours) {
+            if (!FileSystem::RenameIfFree(left, target.Backup())) {
+                FileSystem::RemoveIfHolds(left, status.id);
+            }
+        } else {
+            FileSystem::RemoveIfHolds(left, status.id);
+        }
+    }
+    return finished;
+}
+
+// A restore stopped between the backup's content taking the file's name and the replaced content
+// taking the backup's: the file and its backup hold the same, and `left` what was replaced.
+bool SafeReplace::FinishStoppedRestore(const ConversionTarget& target, const std::string& left,
+                                       const FileSystem::FileStatus& status, const FileSystem::FileId& entry,
+                                       const FileSystem::FileId& contents) {
+    const std::string& path = target.Path();
+    const std::string& backup = target.Backup();
+    // Stopped earlier: a second name, or a copy, of what the file's name holds still.
+    if (status.id == entry || status.id == contents || (status.regular && SameBytes(left, path))) {
+        FileSystem::RemoveIfHolds(left, status.id);
+        return false;
+    }
+    const FileSystem::FileStatus saved = FileSystem::Status(backup, false);
+    const bool backupInPlace =
+        saved.error == 0 && (saved.id == entry || (saved.regular && SameBytes(backup, path)));
+    if (!backupInPlace) {
+        // The only copy of what the restore replaced: it stays, and the user is told where.
+        throw InOutError(InOutError::kUnfinishedRestore, left);
+    }
+    FileSystem::Rename(left, backup);
+    FileSystem::SyncFolder(FilePath::FolderOf(path));
+    return true;
 }
 
 // The file as it was read: the same entry under the name, the same content behind it. Another
@@ -161,16 +279,12 @@ void SafeReplace::RequireUnchanged() {
 void SafeReplace::Commit(bool changed, bool keepBackup) {
     // The last point where a stop leaves nothing to undo; past it the replace finishes.
     Interruption::ThrowIfRequested();
-    if (!changed) {
-        // Converting again gives the same bytes (a retry after a stop, the same file twice):
-        // the file and its backup, perhaps the only copy of the original, stay as they are.
-        if (keepBackup && FileSystem::Status(m_target.Backup(), false).error != 0) {
-            if (const auto backup = PutOriginalUnderBackupName()) {
-                backup->Done();
-            }
-            FileSystem::SyncFolder(m_folder);
-        }
-        m_result = m_entry;
+    // Converting again gives the same bytes (a retry after a stop, the same file twice): the file
+    // and its backup, perhaps the only copy of the original, stay as they are, once the file is
+    // known to be on the disk (a file copied in just before may not be yet). Where that cannot
+    // be made sure of, the same content takes its place as new content does.
+    if (!changed && m_original.TryFlush()) {
+        KeepTheFile(keepBackup);
         return;
     }
     m_original.CopyAccessTo(m_new.File());
@@ -181,7 +295,7 @@ void SafeReplace::Commit(bool changed, bool keepBackup) {
         backup = PutOriginalUnderBackupName();
         FileSystem::SyncFolder(m_folder);
     }
-    TakeTheName();
+    TakeTheName(backup.get());
     if (backup) {
         backup->Done();
     }
@@ -189,100 +303,77 @@ void SafeReplace::Commit(bool changed, bool keepBackup) {
     m_result = m_new.Id();
 }
 
+// The file stays; a wanted backup is made where there is none, or where the backup name holds
+// the file itself (a second name would change with the file): a copy, on the disk before it
+// takes the name.
+void SafeReplace::KeepTheFile(bool keepBackup) {
+    const std::string& backup = m_target.Backup();
+    const FileSystem::FileStatus earlier = FileSystem::Status(backup, false);
+    if (keepBackup && (earlier.error != 0 || earlier.id == m_entry)) {
+        RequireUnchanged();
+        const auto [copy, id] = OriginalUnderHiddenName("bak", false);
+        const RemovedUnlessTaken copyGoes(copy, id);
+        if (earlier.error != 0 ? !FileSystem::RenameIfFree(copy, backup) : !FileSystem::Holds(backup, m_entry)) {
+            throw InOutError(InOutError::kFileChanged);  // another program's file under the backup name
+        }
+        if (earlier.error == 0) {
+            FileSystem::Rename(copy, backup);
+        }
+    }
+    FileSystem::SyncFolder(m_folder);
+    m_result = m_entry;
+}
+
 // The original under the backup name in one step, replacing an earlier backup: first under a
-// temporary name, as a second name of the entry read or, where the file system has no hard
-// links, as a copy on the disk. A backup that a stopped conversion made already stays (and
-// nothing is returned to undo).
+// temporary name, as a second name of the entry read or, where that cannot be vouched for, as a
+// copy on the disk. A backup that a stopped conversion made already stays.
 std::unique_ptr<SafeReplace::BackupUndo> SafeReplace::PutOriginalUnderBackupName() {
     const std::string& backup = m_target.Backup();
-    if (FileSystem::Holds(backup, m_entry)) {
-        return nullptr;
+    // A second name vouches for the original only once its content is on the disk.
+    const bool linkable = m_original.TryFlush();
+    if (linkable && FileSystem::Holds(backup, m_entry)) {
+        return std::make_unique<BackupUndo>(m_target, m_entry, m_entry, false);
     }
-    const auto [onItsWay, put] = OriginalUnderHiddenName();
+    const auto [onItsWay, put] = OriginalUnderHiddenName("bak", linkable);
     const RemovedUnlessTaken onItsWayGoes(onItsWay, put);
     const FileSystem::FileStatus earlier = FileSystem::Status(backup, false);
     if (earlier.error != 0) {
-        FileSystem::Rename(onItsWay, backup);
-        return std::make_unique<BackupUndo>(backup, std::string(), std::nullopt, put, false);
+        if (!FileSystem::RenameIfFree(onItsWay, backup)) {
+            throw InOutError(InOutError::kFileChanged);  // another program's file under the backup name
+        }
+        return std::make_unique<BackupUndo>(m_target, m_entry, put, true);
     }
     // The backup name first: a file manager watching the folder sees the backup arrive last.
     if (FileSystem::Exchange(backup, onItsWay)) {
-        return std::make_unique<BackupUndo>(backup, onItsWay, earlier.id, put, true);
+        return std::make_unique<BackupUndo>(m_target, m_entry, put, true, onItsWay, earlier.id, true);
     }
     const std::string aside = TemporaryFile::NewName(m_target.Path(), "old");
     FileSystem::Rename(backup, aside);
-    auto undo = std::make_unique<BackupUndo>(backup, aside, earlier.id, put, false);
+    auto undo = std::make_unique<BackupUndo>(m_target, m_entry, put, true, aside, earlier.id, false);
     FileSystem::Rename(onItsWay, backup);
     return undo;
 }
 
 // A second name of the original that nobody else knows: a hard link, or where the file system
-// has none, a copy on the disk.
-SafeReplace::HiddenName SafeReplace::OriginalUnderHiddenName() {
-    const std::string name = TemporaryFile::NewName(m_target.Path(), "bak");
-    if (FileSystem::Link(m_target.Path(), name)) {
-        // The name may hold another program's file by now: that one is not the original.
-        if (!FileSystem::Holds(name, m_entry)) {
-            FileSystem::RemoveIfHolds(name, FileSystem::Status(name, false).id);
-            throw InOutError(InOutError::kFileChanged);
+// has none or cannot show that the link is the original (sshfs numbers a second name anew), a
+// copy on the disk.
+SafeReplace::HiddenName SafeReplace::OriginalUnderHiddenName(std::string_view kind, bool linkable) {
+    const std::string name = TemporaryFile::NewName(m_target.Path(), kind);
+    if (linkable && FileSystem::Link(m_target.Path(), name)) {
+        if (FileSystem::Holds(name, m_entry)) {
+            return {name, m_entry};
         }
-        return {name, m_entry};
+        FileSystem::RemoveIfHolds(name, FileSystem::Status(name, false).id);
     }
-    TemporaryFile copy(m_target.Path(), "bak", &m_original);
+    TemporaryFile copy(m_target.Path(), kind, &m_original);
     m_original.CopyContentTo(copy.File());
     m_original.CopyAccessTo(copy.File());
     copy.Keep();
     return {copy.Name(), copy.Id()};
 }
 
-void SafeReplace::PutBackupInPlace() {
-    Interruption::ThrowIfRequested();
-    const std::string& path = m_target.Path();
-    const std::string& backup = m_target.Backup();
-    const FileSystem::FileStatus saved = FileSystem::Status(backup, false);
-    if (saved.error != 0 || !saved.regular) {
-        throw InOutError(InOutError::kNoBackup, backup);
-    }
-    if (saved.id == m_entry) {
-        // A second name of the file, as a stopped conversion leaves it: the file's own content.
-        m_result = m_entry;
-        return;
-    }
-    RequireUnchanged();
-    if (FileSystem::Exchange(path, backup)) {
-        if (!FileSystem::Holds(path, saved.id) || !FileSystem::Holds(backup, m_entry) ||
-            !m_original.Snapshot().SameContent(m_before)) {
-            FileSystem::Exchange(path, backup);
-            throw InOutError(InOutError::kFileChanged);
-        }
-        FileSystem::SyncFolder(m_folder);
-        m_result = saved.id;
-        return;
-    }
-    NativeFile copied = NativeFile::OpenForReading(backup);
-    if (copied.Id() != saved.id) {
-        throw InOutError(InOutError::kFileChanged);
-    }
-    copied.CopyContentTo(m_new.File());
-    copied.CopyAccessTo(m_new.File());
-    // Windows renames no open file.
-    copied.Close();
-    m_new.Flush();
-    // A stop from here on leaves the backup's content under both names at worst, never only
-    // under a hidden one.
-    const auto [aside, id] = OriginalUnderHiddenName();
-    const RemovedUnlessTaken asideGoes(aside, id);
-    TakeTheName();
-    FileSystem::Rename(aside, backup);
-    FileSystem::SyncFolder(m_folder);
-    m_result = m_new.Id();
-}
-
-void SafeReplace::TakeTheName() {
-    if (SwapAndLook()) {
-        // The old content's extra name goes before the folder is flushed: after a power cut the
-        // folder holds no leftover either.
-        FileSystem::RemoveIfHolds(m_new.Name(), m_entry);
+void SafeReplace::TakeTheName(const BackupUndo* backup) {
+    if (SwapAndLook(backup)) {
         return;
     }
     RequireUnchanged();
@@ -292,7 +383,7 @@ void SafeReplace::TakeTheName() {
 }
 
 // The swap, where the file system has one: true once the new content has the file's name.
-bool SafeReplace::SwapAndLook() {
+bool SafeReplace::SwapAndLook(const BackupUndo* backup) {
     const std::string& path = m_target.Path();
     // The new file under its name: nobody else knows the name, yet the swap must not put
     // another file in place.
@@ -307,12 +398,141 @@ bool SafeReplace::SwapAndLook() {
     const bool newInPlace = FileSystem::Holds(path, m_new.Id());
     const bool originalOut =
         FileSystem::Holds(m_new.Name(), m_entry) && m_original.Snapshot().SameContent(m_before);
-    if (!newInPlace || !originalOut) {
-        // Another program saved under the name at the last moment: its file goes back.
+    if (newInPlace && !originalOut) {
+        // Another program saved under the name, or wrote to the file, right before the swap:
+        // what the swap took out goes back.
         FileSystem::Exchange(path, m_new.Name());
         throw InOutError(InOutError::kFileChanged);
     }
+    SetAsideSwappedOut(backup, newInPlace);
+    if (!newInPlace) {
+        // Another program saved under the name right after the swap: its file stays, as after
+        // any save that follows a conversion, and the file is not the converted one.
+        throw InOutError(InOutError::kFileChanged);
+    }
     return true;
+}
+
+// What the swap took out of the file's place, the original, goes: where a backup is wanted,
+// once the backup name holds it (another conversion that met this one without locks may have
+// moved it meanwhile, and then the original takes the name back); where another program's save
+// took the file's name, it stays under the backup name when that is free.
+void SafeReplace::SetAsideSwappedOut(const BackupUndo* backup, bool newInPlace) {
+    const std::string& swappedOut = m_new.Name();
+    if (!FileSystem::Holds(swappedOut, m_entry)) {
+        return;
+    }
+    if (backup != nullptr && !FileSystem::Holds(m_target.Backup(), backup->Put())) {
+        FileSystem::Rename(swappedOut, m_target.Backup());
+        return;
+    }
+    if (backup == nullptr && !newInPlace && FileSystem::RenameIfFree(swappedOut, m_target.Backup())) {
+        return;
+    }
+    // Before the folder is flushed: after a power cut the folder holds no leftover either.
+    FileSystem::RemoveIfHolds(swappedOut, m_entry);
+}
+
+void SafeReplace::PutBackupInPlace() {
+    Interruption::ThrowIfRequested();
+    const std::string& path = m_target.Path();
+    if (m_restoreFinished) {
+        // A restore of the file was stopped, and opening the file finished it.
+        m_result = FileSystem::Status(path, false).id;
+        return;
+    }
+    const FileSystem::FileStatus saved = FileSystem::Status(m_target.Backup(), false);
+    // A conversion through a symbolic link keeps the link itself as the backup.
+    if (saved.error != 0 || !(saved.regular || saved.symbolicLink)) {
+        throw InOutError(InOutError::kNoBackup, m_target.Backup());
+    }
+    if (saved.id == m_entry) {
+        // A second name of the file, as a stopped conversion leaves it: the file's own content.
+        m_result = m_entry;
+        return;
+    }
+    RequireUnchanged();
+    if (!SwapWithBackup(saved)) {
+        PutCopyOfBackupInPlace(saved);
+    }
+}
+
+// Both on the disk, then the file and its backup swapped in one step, where the file system can.
+bool SafeReplace::SwapWithBackup(const FileSystem::FileStatus& saved) {
+    const std::string& path = m_target.Path();
+    const std::string& backup = m_target.Backup();
+    if (saved.regular) {
+        NativeFile held = NativeFile::OpenForReading(backup);
+        if (held.Id() != saved.id) {
+            throw InOutError(InOutError::kFileChanged);
+        }
+        held.TryFlush();
+    }
+    m_original.TryFlush();
+    if (!FileSystem::Exchange(path, backup)) {
+        return false;
+    }
+    const bool backupInPlace = FileSystem::Holds(path, saved.id);
+    const bool fileOut = FileSystem::Holds(backup, m_entry) && m_original.Snapshot().SameContent(m_before);
+    if (backupInPlace && !fileOut) {
+        // Another program changed the file, or saved under the backup name, right before the
+        // swap: both go back.
+        FileSystem::Exchange(path, backup);
+        throw InOutError(InOutError::kFileChanged);
+    }
+    FileSystem::SyncFolder(m_folder);
+    if (!backupInPlace) {
+        // Another program saved under the file's name right after the swap: its file stays, and
+        // what it replaced is the backup, as after a restore followed by that save.
+        throw InOutError(InOutError::kFileChanged);
+    }
+    m_result = saved.id;
+    return true;
+}
+
+// Where names cannot be swapped: the backup's content (a flushed copy, or a second name of a
+// symbolic link) takes the file's name, then the file's content, under a name that says what
+// it is on its way to ("rst"), the backup's. A restore stopped between the two is finished by the
+// next look at the file.
+void SafeReplace::PutCopyOfBackupInPlace(const FileSystem::FileStatus& saved) {
+    const std::string& path = m_target.Path();
+    const std::string& backup = m_target.Backup();
+    std::string incoming = m_new.Name();
+    std::optional<RemovedUnlessTaken> incomingGoes;
+    if (saved.symbolicLink) {
+        incoming = TemporaryFile::NewName(path, "tmp");
+        if (!FileSystem::Link(backup, incoming)) {
+            throw InOutError(InOutError::kAccessDenied);  // no second name of a link here
+        }
+        incomingGoes.emplace(incoming, saved.id);
+        if (!FileSystem::Holds(incoming, saved.id)) {
+            throw InOutError(InOutError::kFileChanged);
+        }
+    } else {
+        NativeFile copied = NativeFile::OpenForReading(backup);
+        if (copied.Id() != saved.id) {
+            throw InOutError(InOutError::kFileChanged);
+        }
+        copied.CopyContentTo(m_new.File());
+        copied.CopyAccessTo(m_new.File());
+        // Windows renames no open file.
+        copied.Close();
+        m_new.Flush();
+    }
+    const auto [aside, id] = OriginalUnderHiddenName("rst", m_original.TryFlush());
+    // Once the backup's content has the file's name, the aside is the replaced content's only name.
+    const RemovedUnlessTaken asideGoes(aside, id, path, m_entry);
+    RequireUnchanged();
+    m_original.Close();
+    if (saved.symbolicLink) {
+        FileSystem::Rename(incoming, path);
+        m_result = saved.id;
+    } else {
+        m_new.TakeName(path);
+        m_result = m_new.Id();
+    }
+    FileSystem::Rename(aside, backup);
+    FileSystem::SyncFolder(m_folder);
 }
 
 }  // namespace brelvo

@@ -15,12 +15,13 @@ namespace brelvo {
 // killed, stopped or powered off, the file's name holds its complete previous content, or its
 // complete new content with the previous content under the backup name when one is wanted; and
 // the next conversion of the file cleans up after a stopped one and succeeds. The new content
-// is written beside the file and takes its name in one step once it is on the disk.
+// is written beside the file and takes its name in one step once it is on the disk. Every name
+// it removes or moves back is one it made, checked to hold what it made right before.
 class SafeReplace {
 public:
     // Opens the file as the one conversion of it under way (kConversionRunning when another
-    // conversion holds it, kLockedByAnotherProgram when another program does), removes what
-    // stopped conversions of it left, and creates the file for the new content beside it.
+    // conversion holds it, kLockedByAnotherProgram when another program does), cleans up after
+    // stopped conversions and restores of it, and creates the file for the new content beside it.
     explicit SafeReplace(const ConversionTarget& target);
     // Without Commit the new content goes, and the file and its backup stay as they were.
     ~SafeReplace();
@@ -37,17 +38,20 @@ public:
 
     // Puts the new content in the file's place, with the previous content as the backup when
     // keepBackup says so. When changed is false the new content is the file's content already:
-    // the file and an earlier backup stay as they are, and a wanted backup is made only where
-    // there is none. Fails with kFileChanged, leaving the file as another program left it and
-    // the backup as it was, when another program changed or replaced the file meanwhile. Once
-    // Commit returns, the result is on the disk.
+    // the file and an earlier backup stay as they are, and a wanted backup is made, as a file of
+    // its own, only where there is none. Fails with kFileChanged when another program changed or
+    // replaced the file meanwhile: what it put under the name stays, and so does the original,
+    // under the file's name or the backup's. Once Commit returns, the file and its backup are on
+    // the disk.
     void Commit(bool changed, bool keepBackup);
 
     // Puts the file's backup in the file's place and the file under the backup name: a restore,
     // which another undoes. The backup's content is never only under a hidden name: where two
     // names can be swapped it is one step; elsewhere a copy of the backup takes the file's name
-    // first, and the file the backup's name after. kNoBackup where there is none; kFileChanged,
-    // with both as they were, when another program changed the file or saved over either name.
+    // first, and the file the backup's name after (a stopped restore is finished by the next
+    // conversion or restore of the file). kNoBackup where there is none; kFileChanged when
+    // another program changed the file or saved over either name. Once it returns, both are on
+    // the disk.
     void PutBackupInPlace();
 
     // The file under the name once Commit or PutBackupInPlace has returned.
@@ -55,25 +59,41 @@ public:
 
 private:
     class BackupUndo;
-
-    NativeFile OpenOriginal();
-    void RemoveLeftovers(const FileSystem::FileId& held);
-    bool ConversionHoldsTheFile();
-    void RequireUnchanged();
-    std::unique_ptr<BackupUndo> PutOriginalUnderBackupName();
+    // The file as it is held for the conversion.
+    struct Held {
+        NativeFile file;
+        FileSystem::FileId entry;      // what stands under the name (a symbolic link itself)
+        bool locked = false;           // whether a lock holds it (not on every file system)
+        bool restoreFinished = false;  // whether a stopped restore of it was finished
+    };
     struct HiddenName {
         std::string name;
         FileSystem::FileId id;
     };
-    HiddenName OriginalUnderHiddenName();
-    void TakeTheName();
-    bool SwapAndLook();
+
+    SafeReplace(const ConversionTarget& target, Held held);
+    static Held Hold(const ConversionTarget& target);
+    static bool HeldByAConversion(const ConversionTarget& target);
+    static bool CleanUpAfterStoppedOnes(const ConversionTarget& target, const FileSystem::FileId& entry,
+                                        const FileSystem::FileId& contents);
+    static bool FinishStoppedRestore(const ConversionTarget& target, const std::string& left,
+                                     const FileSystem::FileStatus& status, const FileSystem::FileId& entry,
+                                     const FileSystem::FileId& contents);
+
+    void RequireUnchanged();
+    void KeepTheFile(bool keepBackup);
+    std::unique_ptr<BackupUndo> PutOriginalUnderBackupName();
+    HiddenName OriginalUnderHiddenName(std::string_view kind, bool linkable);
+    void TakeTheName(const BackupUndo* backup);
+    bool SwapAndLook(const BackupUndo* backup);
+    void SetAsideSwappedOut(const BackupUndo* backup, bool newInPlace);
+    bool SwapWithBackup(const FileSystem::FileStatus& saved);
+    void PutCopyOfBackupInPlace(const FileSystem::FileStatus& saved);
 
     const ConversionTarget& m_target;
     std::string m_folder;
-    // Set while the original is opened: whether a lock holds it, and the entry under its name.
-    bool m_locked = false;
     FileSystem::FileId m_entry;
+    bool m_restoreFinished;
     NativeFile m_original;
     FileSnapshot m_before;
     TemporaryFile m_new;

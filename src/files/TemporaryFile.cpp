@@ -12,12 +12,14 @@ namespace {
 // Room for the dot and the rest within the 255 bytes most file systems allow a name.
 constexpr std::size_t kLongestKeptName = 200;
 
+constexpr std::size_t kRandomLetters = 12;
+
 // Twelve letters: no two conversions, of one file or of two whose long names begin alike, meet.
 std::string RandomPart() {
     static std::random_device device;
     std::uniform_int_distribution<int> letter(0, 25);
     std::string part;
-    for (int i = 0; i < 12; ++i) {
+    for (std::size_t i = 0; i < kRandomLetters; ++i) {
         part += static_cast<char>('a' + letter(device));
     }
     return part;
@@ -41,6 +43,29 @@ std::string TemporaryFile::Prefix(const std::string& beside) {
 
 std::string TemporaryFile::NewName(const std::string& beside, std::string_view kind) {
     return Prefix(beside) + RandomPart() + "." + std::string(kind);
+}
+
+std::string_view TemporaryFile::KindOf(const std::string& beside, std::string_view path) {
+    const std::string prefix = Prefix(beside);
+    if (!path.starts_with(prefix)) {
+        return {};
+    }
+    const std::string_view rest = path.substr(prefix.size());
+    if (rest.size() != kRandomLetters + 4 || rest[kRandomLetters] != '.') {
+        return {};
+    }
+    for (const char c : rest.substr(0, kRandomLetters)) {
+        if (c < 'a' || c > 'z') {
+            return {};
+        }
+    }
+    const std::string_view kind = rest.substr(kRandomLetters + 1);
+    for (const std::string_view known : {"tmp", "bak", "old", "rst"}) {
+        if (kind == known) {
+            return known;
+        }
+    }
+    return {};
 }
 
 TemporaryFile::TemporaryFile(const std::string& beside, std::string_view kind, const NativeFile* accessLike)

@@ -24,6 +24,9 @@ public:
     static std::string Prefix(const std::string& beside);
     // A temporary name beside the file for something else than a new file.
     static std::string NewName(const std::string& beside, std::string_view kind);
+    // The kind a name beside the file was given by NewName, or empty for any other name: one
+    // that merely begins alike is not a conversion's.
+    static std::string_view KindOf(const std::string& beside, std::string_view path);
 
     void Write(const char* data, std::size_t size) {
         m_file.Write(data, size);

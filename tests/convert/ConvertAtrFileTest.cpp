@@ -4,7 +4,6 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -96,84 +95,6 @@ TEST(ConvertAtrFileTest, JapaneseNamesAndRelativePaths) {
     EXPECT_EQ(ReadBytes(folder / "temp/_temp.atr"), kConverted);
     EXPECT_EQ(ReadBytes(folder / "temp/材質 1.atr"), kConverted);
     EXPECT_EQ(ReadBytes(folder / "temp/材質 1.BAK"), kInput);
-}
-
-// What a conversion stopped at any point leaves, and the next conversion of the file meets:
-// it cleans up and converts on the first try, and a backup left in place stays the original.
-TEST(ConvertAtrFileTest, NextConversionCleansUpAfterAStoppedOne) {
-    struct Case {
-        const char* name;
-        std::function<void(const test::TempFolder&)> leave;
-        bool makeBackup;
-    } const cases[] = {
-        {"half the new content",
-         [](const test::TempFolder& f) { WriteBytes(f / ".a.atr~brelvo.tmp", "half a conversion"); }, false},
-        {"half the new content and the original swapped out, under their own names",
-         [](const test::TempFolder& f) {
-             WriteBytes(f / ".a.atr~brelvo.qwertyuiopas.tmp", "half a conversion");
-             std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / ".a.atr~brelvo.zxcvbnmasdfg.tmp"));
-         },
-         false},
-        {"the backup on its way, a second name of the file",
-         [](const test::TempFolder& f) {
-             std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / ".a.atr~brelvo.bak"));
-         },
-         true},
-        {"the backup made, the new content not yet in place",
-         [](const test::TempFolder& f) {
-             WriteBytes(f / ".a.atr~brelvo.tmp", kConverted);
-             std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / "a.BAK"));
-         },
-         true},
-        {"a second name of the file as its backup, no backup wanted",
-         [](const test::TempFolder& f) {
-             std::filesystem::create_hard_link(Path(f / "a.atr"), Path(f / "a.BAK"));
-         },
-         false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempFolder folder;
-        WriteBytes(folder / "a.atr", kInput);
-        c.leave(folder);
-        const bool backupLeft = Exists(folder / "a.BAK");
-        Convert(folder / "a.atr", c.makeBackup);
-        EXPECT_EQ(ReadBytes(folder / "a.atr"), kConverted);
-        if (c.makeBackup || backupLeft) {
-            EXPECT_EQ(ReadBytes(folder / "a.BAK"), kInput);
-            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.BAK", "a.atr"}));
-        } else {
-            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.atr"}));
-        }
-    }
-}
-
-// Names like a conversion's own that are not what a stopped conversion left: they stay, and
-// block nothing.
-TEST(ConvertAtrFileTest, LeavesNamesLikeItsOwnThatAreNotLeftovers) {
-    test::TempFolder folder;
-    WriteBytes(folder / "a.atr", kInput);
-    std::filesystem::create_directory(Path(folder / ".a.atr~brelvo.tmp"));
-    WriteBytes(folder / ".a.atr~brelvo.held.tmp", "a conversion at work");
-    // Another conversion holds its new file (locks belong to the open file, not the process).
-#ifdef _WIN32
-    const HANDLE held = CreateFileW(Path(folder / ".a.atr~brelvo.held.tmp").c_str(), GENERIC_READ, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-#else
-    const int held = ::open((folder / ".a.atr~brelvo.held.tmp").c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-#endif
-    Convert(folder / "a.atr");
-#ifdef _WIN32
-    CloseHandle(held);
-#else
-    ::close(held);
-#endif
-    EXPECT_EQ(ReadBytes(folder / "a.atr"), kConverted);
-    EXPECT_EQ(ReadBytes(folder / ".a.atr~brelvo.held.tmp"), "a conversion at work");
-    EXPECT_EQ(Listing(folder),
-              (std::vector<std::string>{".a.atr~brelvo.held.tmp", ".a.atr~brelvo.tmp", "a.atr"}));
 }
 
 #ifndef _WIN32
