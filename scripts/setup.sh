@@ -10,7 +10,7 @@ packages=(build-essential cmake pkg-config libgtest-dev qt6-base-dev libgl-dev l
 if [ -z "${BUILD_TARGET:-}" ]; then
     packages+=(clang-format e2fsprogs dosfstools fusefat strace lintian
                xvfb xauth xdotool x11-utils openbox imagemagick desktop-file-utils appstream dpkg-dev file locales
-               python3 pcmanfm xclip bindfs)
+               python3 pcmanfm xclip bindfs openssh-server sshfs)
 fi
 
 "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${packages[@]}"

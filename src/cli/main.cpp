@@ -18,6 +18,7 @@
 #include "ConversionTarget.h"
 #include "EdgeOptions.h"
 #include "FileSystem.h"
+#include "Interruption.h"
 #include "Messages.h"
 #include "Printable.h"
 #include "Progress.h"
@@ -184,6 +185,10 @@ int Check(Output& output, const brelvo::CommandLine& line, const std::string& ed
         } catch (...) {
             output.Complain(file + ": " + output.messages.Failure(std::current_exception()));
             unread = true;
+            // A stop ends the check: the files after it are not looked at.
+            if (brelvo::Interruption::Requested() != 0) {
+                break;
+            }
         }
     }
     if (output.error.IsTerminal()) {

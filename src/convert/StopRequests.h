@@ -12,11 +12,9 @@ public:
     StopRequests(const StopRequests&) = delete;
     StopRequests& operator=(const StopRequests&) = delete;
 
-#ifndef _WIN32
     // Readable once a stop is requested: an event loop watching it learns of the request while it
-    // waits for other events, without waking up to look.
+    // waits for other events, without waking up to look. -1 where there is none (Windows).
     int WakeDescriptor() const;
-#endif
 
     // Ends the program as the request would have, had nothing held it: with the signal's own
     // default action (a shell shows 128 + the signal's number), or on Windows with the status of

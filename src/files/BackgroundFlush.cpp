@@ -4,11 +4,18 @@
 #include <signal.h>
 #endif
 
+#include <chrono>
 #include <system_error>
+
+#include "InOutError.h"
+#include "Interruption.h"
 
 namespace brelvo {
 
 namespace {
+
+// How often a wait for the disk looks whether a stop was requested.
+constexpr std::chrono::milliseconds kStopLook{50};
 
 #ifndef _WIN32
 // Blocks every signal in the calling thread while it lasts. A thread started meanwhile keeps
@@ -46,9 +53,20 @@ void BackgroundFlush::Request() {
     std::unique_lock lock(m_mutex);
     m_requests.push_back(m_written);
     m_changed.notify_all();
-    m_changed.wait(lock, [this] { return m_error || m_written - m_flushed <= kMaxLag; });
+    Wait(lock, [this] { return m_error || m_written - m_flushed <= kMaxLag; });
     if (m_error) {
         std::rethrow_exception(m_error);
+    }
+}
+
+// A stop is answered while the disk is waited for: the flush under way finishes on its thread.
+template <typename Done>
+void BackgroundFlush::Wait(std::unique_lock<std::mutex>& lock, Done done) {
+    while (!m_changed.wait_for(lock, kStopLook, done)) {
+        if (Interruption::Requested() != 0) {
+            lock.unlock();
+            throw InOutError(InOutError::kInterrupted);
+        }
     }
 }
 
@@ -58,6 +76,7 @@ bool BackgroundFlush::Start() {
     const SignalsBlocked blocked;
 #endif
     m_ending = Ending::kNo;
+    m_ended = false;
     try {
         m_thread = std::thread([this] { Run(); });
         return true;
@@ -70,6 +89,12 @@ bool BackgroundFlush::Start() {
 // size alone, not on how busy the machine is. A flush with little new to write costs little.
 void BackgroundFlush::Run() {
     std::unique_lock lock(m_mutex);
+    RunRequests(lock);
+    m_ended = true;
+    m_changed.notify_all();
+}
+
+void BackgroundFlush::RunRequests(std::unique_lock<std::mutex>& lock) {
     for (;;) {
         m_changed.wait(lock, [this] { return m_ending != Ending::kNo || !m_requests.empty(); });
         if (m_ending == Ending::kNow || m_requests.empty()) {
@@ -89,7 +114,7 @@ void BackgroundFlush::Run() {
         m_error = error;
         m_changed.notify_all();
         if (m_error) {
-            return;
+            break;
         }
     }
 }
@@ -107,7 +132,15 @@ void BackgroundFlush::End(bool flushFirst) noexcept {
     m_requests.clear();
 }
 
+// The flushes asked for are made; a stop ends the wait for them, and the one under way ends
+// on its thread.
 void BackgroundFlush::Finish() {
+    if (m_thread.joinable()) {
+        std::unique_lock lock(m_mutex);
+        m_ending = Ending::kAfterRequests;
+        m_changed.notify_all();
+        Wait(lock, [this] { return m_ended; });
+    }
     End(true);
     if (m_error) {
         std::rethrow_exception(m_error);

@@ -27,11 +27,12 @@ public:
     BackgroundFlush(const BackgroundFlush&) = delete;
     BackgroundFlush& operator=(const BackgroundFlush&) = delete;
 
-    // Counts bytes the file was given. Throws the error a flush met, so that the writing stops.
+    // Counts bytes the file was given. Throws the error a flush met, so that the writing stops,
+    // and InOutError(kInterrupted) when a stop is requested while the writing waits for the disk.
     void Written(std::size_t size);
     // Makes the flushes asked for and stops the thread; the file's own flush does the rest.
     // Throws the error a flush met: a disk reports a failed write-back once, and the file's
-    // final flush would then succeed.
+    // final flush would then succeed. A stop requested meanwhile ends the wait (kInterrupted).
     void Finish();
     // Waits for a flush under way and stops the thread, for a file that is given up: an error
     // goes unreported.
@@ -39,8 +40,11 @@ public:
 
 private:
     void Request();
+    template <typename Done>
+    void Wait(std::unique_lock<std::mutex>& lock, Done done);
     bool Start();
     void Run();
+    void RunRequests(std::unique_lock<std::mutex>& lock);
     void End(bool flushFirst) noexcept;
 
     NativeFile& m_file;
@@ -53,6 +57,7 @@ private:
     std::deque<std::uint64_t> m_requests;
     std::uint64_t m_flushed = 0;
     enum class Ending { kNo, kAfterRequests, kNow } m_ending = Ending::kNo;
+    bool m_ended = false;  // the thread has made its last flush
     std::exception_ptr m_error;
 };
 

@@ -132,6 +132,11 @@ ConversionTarget ConversionTarget::Check(const std::string& path, bool makeBacku
         if (makeBackup && backup.folder) {
             throw InOutError(InOutError::kBackupIsAFolder);
         }
+        // Another user's file under the backup name (planted in a shared folder): a restore would
+        // make it the file, with whatever access its owner gave; a conversion would replace it.
+        if (makeBackup && backup.owner != contents.owner) {
+            throw InOutError(InOutError::kBackupOfAnotherUser, FileSystem::OwnerName(target.m_backup));
+        }
         // The same file a second time finds its own backup, which it leaves alone.
         const auto other = [&](const BackupMade& earlier) {
             return earlier.backup == backup.id && earlier.file != target.m_entry;

@@ -24,8 +24,9 @@ public:
     // file (2, or 3 when a folder is missing), a folder (kIsAFolder) or another non-file (5); a
     // name too short for a backup name; a name that is its own backup name ignoring capitals or
     // a symbolic link to it; another user's file the user may not write (5); a file in an
-    // append-only folder; with makeBackup also a backup name that is a folder, or that a backup
-    // of another file of this run stands under.
+    // append-only folder; with makeBackup also a backup name that is a folder, that another
+    // user than the file's owner owns (kBackupOfAnotherUser), or that a backup of another file
+    // of this run stands under.
     static ConversionTarget Check(const std::string& path, bool makeBackup, const BackupsMade* made);
 
     // The backup beside an attribute file: in the file's own folder, the file's name less its

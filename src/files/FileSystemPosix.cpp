@@ -17,6 +17,7 @@
 #include "FileSystem.h"
 #include "InOutError.h"
 #include "PlatformError.h"
+#include "SystemCall.h"
 
 namespace brelvo::FileSystem {
 
@@ -46,14 +47,16 @@ private:
 // A temporary file's own descriptor, opened without following a symbolic link or waiting on a
 // device.
 int OpenLeftover(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return Uninterrupted(
+        [&] { return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
 }
 
 }  // namespace
 
 FileStatus Status(const std::string& path, bool followLinks) {
     struct stat info {};
-    const int result = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+    const int result = followLinks ? Uninterrupted([&] { return ::stat(path.c_str(), &info); })
+                                   : Uninterrupted([&] { return ::lstat(path.c_str(), &info); });
     FileStatus status;
     if (result != 0) {
         status.error = ErrorCodeForPath(errno, path);
@@ -70,7 +73,7 @@ FileStatus Status(const std::string& path, bool followLinks) {
 
 bool MayReplace(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || info.st_uid == ::geteuid()) {
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &info); }) != 0 || info.st_uid == ::geteuid()) {
         return true;
     }
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
@@ -78,7 +81,8 @@ bool MayReplace(const std::string& path) {
 
 bool IsAppendOnlyFolder([[maybe_unused]] const std::string& folder) {
 #ifdef __linux__
-    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor fd(
+        Uninterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     int flags = 0;
     return fd.get() >= 0 && ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
 #else
@@ -88,7 +92,8 @@ bool IsAppendOnlyFolder([[maybe_unused]] const std::string& folder) {
 
 bool Exchange([[maybe_unused]] const std::string& a, [[maybe_unused]] const std::string& b) {
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
-    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
+    if (Uninterrupted(
+            [&] { return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE); }) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
@@ -99,7 +104,7 @@ bool Exchange([[maybe_unused]] const std::string& a, [[maybe_unused]] const std:
 }
 
 bool Link(const std::string& from, const std::string& to) {
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
+    if (Uninterrupted([&] { return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0); }) == 0) {
         return true;
     }
     if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS) {
@@ -109,14 +114,16 @@ bool Link(const std::string& from, const std::string& to) {
 }
 
 void Rename(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (Uninterrupted([&] { return ::rename(from.c_str(), to.c_str()); }) != 0) {
         throw InOutError(ErrorCodeForPath(errno, to));
     }
 }
 
 bool RenameIfFree(const std::string& from, const std::string& to) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (Uninterrupted([&] {
+            return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        }) == 0) {
         return true;
     }
     if (errno == EEXIST) {
@@ -130,7 +137,7 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
     // before the rename.
     try {
         if (Link(from, to)) {
-            ::unlink(from.c_str());
+            Uninterrupted([&] { return ::unlink(from.c_str()); });
             return true;
         }
     } catch (const InOutError& error) {
@@ -140,7 +147,7 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
         throw;
     }
     struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
+    if (Uninterrupted([&] { return ::lstat(to.c_str(), &info); }) == 0) {
         return false;
     }
     Rename(from, to);
@@ -149,18 +156,20 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
 
 void RemoveIfHolds(const std::string& path, const FileId& id) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && IdOf(info) == id) {
-        ::unlink(path.c_str());
+    if (Uninterrupted([&] { return ::lstat(path.c_str(), &info); }) == 0 && !S_ISDIR(info.st_mode) &&
+        IdOf(info) == id) {
+        Uninterrupted([&] { return ::unlink(path.c_str()); });
     }
 }
 
 void SyncFolder(const std::string& folder) {
-    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor fd(
+        Uninterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (fd.get() < 0) {
         throw InOutError(ErrorCodeFromSystem(errno));
     }
     // Some file systems cannot flush a folder and say so; their renames are as durable as they get.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    if (Uninterrupted([&] { return ::fsync(fd.get()); }) != 0 && errno != EINVAL && errno != ENOTSUP) {
         throw InOutError(ErrorCodeFromSystem(errno));
     }
 }
@@ -190,7 +199,7 @@ bool HeldByConversion(const std::string& path) {
 
 std::string OwnerName(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
+    if (Uninterrupted([&] { return ::lstat(path.c_str(), &info); }) != 0) {
         return {};
     }
     std::vector<char> buffer(16384);

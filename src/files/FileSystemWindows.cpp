@@ -101,7 +101,8 @@ bool OwnedByUser(HANDLE file) {
         return true;
     }
     const std::vector<char>& user = UserSid();
-    const bool mine = user.empty() || owner == nullptr || EqualSid(owner, const_cast<char*>(user.data())) != 0;
+    const bool mine =
+        user.empty() || owner == nullptr || EqualSid(owner, const_cast<char*>(user.data())) != 0;
     LocalFree(descriptor);
     return mine;
 }
@@ -121,8 +122,8 @@ FileStatus Status(const std::string& path, bool followLinks) {
     }
     const std::wstring wide = WidePath(path);
     const auto open = [&](DWORD access) {
-        return CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, flags, nullptr);
+        return CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, flags, nullptr);
     };
     // Who owns a file only its owner (and those it lets) may read; for the others it is not theirs.
     bool ownerReadable = true;
@@ -262,9 +263,11 @@ std::vector<std::string> NamesStartingWith(const std::string& prefix) {
     return paths;
 }
 
+// A conversion's new file is open without sharing, and removed once the conversion ends
+// (pending deletion: others are denied access to it).
 bool HeldByConversion(const std::string& path) {
     const Handle file(OpenToRemove(path));
-    return !file.ok() && GetLastError() == ERROR_SHARING_VIOLATION;
+    return !file.ok() && (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED);
 }
 
 // Owners are compared only where the system keeps Unix owners.

@@ -51,7 +51,7 @@ public:
     static constexpr int kOwnerNotKept = 0x2000000D;
     static constexpr int kAttributeNotKept = 0x2000000E;  // the detail names the attribute
     static constexpr int kInterrupted = 0x2000000F;
-    static constexpr int kNoBackup = 0x20000010;  // the detail names the backup looked for
+    static constexpr int kNoBackup = 0x20000010;             // the detail names the backup looked for
     static constexpr int kBackupOfAnotherUser = 0x20000011;  // the detail names the backup's owner
     static constexpr int kGroupNotKept = 0x20000012;         // the detail names the group
     static constexpr int kUnfinishedRestore = 0x20000013;    // the detail names where its content is

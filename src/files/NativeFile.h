@@ -38,7 +38,8 @@ public:
     // Creates a new file readable and writable by its owner only, and locks it; fails with
     // kFileExists when something already stands under the path. Under Wine, whose files take
     // their Unix permissions from the access list they are created with, the new file is
-    // created with `accessLike`'s.
+    // created with `accessLike`'s. On Windows it goes when the program ends, however it ends,
+    // until it is renamed or closed with Close(); elsewhere the next conversion removes it.
     static NativeFile CreateNew(const std::string& path, const NativeFile* accessLike = nullptr);
 
     NativeFile(NativeFile&& other) noexcept;
@@ -90,6 +91,7 @@ private:
     static constexpr std::intptr_t kClosed = -1;
     std::intptr_t m_handle;
     std::string m_path;
+    bool m_goesAtExit = false;  // a new file the system removes when its last handle closes
 };
 
 }  // namespace brelvo

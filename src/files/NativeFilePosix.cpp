@@ -17,6 +17,7 @@
 #include "InOutError.h"
 #include "NativeFile.h"
 #include "PlatformError.h"
+#include "SystemCall.h"
 
 namespace brelvo {
 
@@ -32,12 +33,12 @@ int Fd(std::intptr_t handle) {
 
 #ifdef __linux__
 std::vector<std::string> AttributeNames(int fd) {
-    const ssize_t listed = ::flistxattr(fd, nullptr, 0);
+    const ssize_t listed = Uninterrupted([&] { return ::flistxattr(fd, nullptr, 0); });
     if (listed <= 0) {
         return {};
     }
     std::vector<char> list(static_cast<std::size_t>(listed));
-    const ssize_t size = ::flistxattr(fd, list.data(), list.size());
+    const ssize_t size = Uninterrupted([&] { return ::flistxattr(fd, list.data(), list.size()); });
     std::vector<std::string> names;
     // One NUL-terminated name after the other.
     for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(names.back().size()) + 1) {
@@ -48,12 +49,13 @@ std::vector<std::string> AttributeNames(int fd) {
 
 // Nothing where the file has no such attribute; an attribute may have an empty value.
 std::optional<std::vector<char>> AttributeValue(int fd, const std::string& name) {
-    const ssize_t length = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+    const ssize_t length = Uninterrupted([&] { return ::fgetxattr(fd, name.c_str(), nullptr, 0); });
     if (length < 0) {
         return std::nullopt;
     }
     std::vector<char> value(static_cast<std::size_t>(length));
-    const ssize_t read = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+    const ssize_t read =
+        Uninterrupted([&] { return ::fgetxattr(fd, name.c_str(), value.data(), value.size()); });
     if (read < 0) {
         return std::nullopt;
     }
@@ -71,13 +73,14 @@ void CopyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) 
     for (const std::string& name : names) {
         const std::optional<std::vector<char>> value = AttributeValue(from, name);
         if (value && AttributeValue(to, name) != value &&
-            ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) {
+            Uninterrupted([&] { return ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0); }) !=
+                0) {
             throw InOutError(InOutError::kAttributeNotKept, name);
         }
     }
     for (const std::string& name : AttributeNames(to)) {
         if (std::find(names.begin(), names.end(), name) == names.end() &&
-            ::fremovexattr(to, name.c_str()) != 0) {
+            Uninterrupted([&] { return ::fremovexattr(to, name.c_str()); }) != 0) {
             throw InOutError(InOutError::kAttributeNotKept, name);
         }
     }
@@ -98,16 +101,13 @@ std::string GroupName(gid_t group) {
 
 // Opened without waiting: a pipe would wait for a writer, a device for whatever it serves.
 NativeFile NativeFile::OpenForReading(const std::string& path) {
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
         throw InOutError(ErrorCodeForPath(errno, path));
     }
     NativeFile file(fd, path);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (Uninterrupted([&] { return ::fstat(fd, &info); }) != 0) {
         ThrowLastError();
     }
     if (!S_ISREG(info.st_mode)) {
@@ -125,7 +125,8 @@ NativeFile NativeFile::CreateNew(const std::string& path, const NativeFile*) {
     if (path.size() >= PATH_MAX) {
         throw InOutError(InOutError::kTemporaryPathTooLong);
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd =
+        Uninterrupted([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
     if (fd < 0) {
         throw InOutError(ErrorCodeForPath(errno, path));
     }
@@ -186,16 +187,16 @@ void NativeFile::Write(const char* data, std::size_t size) {
 }
 
 void NativeFile::Flush() {
-    if (::fsync(Fd(m_handle)) != 0) {
+    if (Uninterrupted([&] { return ::fsync(Fd(m_handle)); }) != 0) {
         ThrowLastError();
     }
 }
 
 void NativeFile::FlushData() {
 #ifdef __APPLE__
-    const int result = ::fsync(Fd(m_handle));
+    const int result = Uninterrupted([&] { return ::fsync(Fd(m_handle)); });
 #else
-    const int result = ::fdatasync(Fd(m_handle));
+    const int result = Uninterrupted([&] { return ::fdatasync(Fd(m_handle)); });
 #endif
     if (result != 0) {
         ThrowLastError();
@@ -204,7 +205,8 @@ void NativeFile::FlushData() {
 
 // A file system that cannot flush (or is read-only) keeps what it has as well as it can.
 bool NativeFile::TryFlush() {
-    if (::fsync(Fd(m_handle)) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS) {
+    if (Uninterrupted([&] { return ::fsync(Fd(m_handle)); }) == 0 || errno == EINVAL || errno == ENOTSUP ||
+        errno == EROFS) {
         return true;
     }
     if (errno == EBADF) {
@@ -215,7 +217,7 @@ bool NativeFile::TryFlush() {
 
 FileSnapshot NativeFile::Snapshot() const {
     struct stat info {};
-    if (::fstat(Fd(m_handle), &info) != 0) {
+    if (Uninterrupted([&] { return ::fstat(Fd(m_handle), &info); }) != 0) {
         ThrowLastError();
     }
 #ifdef __APPLE__
@@ -235,7 +237,8 @@ FileSnapshot NativeFile::Snapshot() const {
 void NativeFile::CopyContentTo(NativeFile& to) const {
     std::vector<char> buffer(1 << 20);
     for (off_t at = 0;;) {
-        const ssize_t n = ::pread(Fd(m_handle), buffer.data(), buffer.size(), at);
+        const ssize_t n =
+            Uninterrupted([&] { return ::pread(Fd(m_handle), buffer.data(), buffer.size(), at); });
         if (n < 0 && errno != EINTR) {
             ThrowLastError();
         }
@@ -255,28 +258,30 @@ void NativeFile::CopyContentTo(NativeFile& to) const {
 void NativeFile::CopyAccessTo(NativeFile& to) const {
     struct stat original {};
     struct stat created {};
-    if (::fstat(Fd(m_handle), &original) != 0 || ::fstat(Fd(to.m_handle), &created) != 0) {
+    if (Uninterrupted([&] { return ::fstat(Fd(m_handle), &original); }) != 0 ||
+        Uninterrupted([&] { return ::fstat(Fd(to.m_handle), &created); }) != 0) {
         ThrowLastError();
     }
     mode_t mode = original.st_mode & 07777;
     if (original.st_uid != created.st_uid) {
         // Another user's file would become the converting user's, who could then give anyone
         // access to it.
-        if (::fchown(Fd(to.m_handle), original.st_uid, original.st_gid) != 0) {
+        if (Uninterrupted([&] { return ::fchown(Fd(to.m_handle), original.st_uid, original.st_gid); }) != 0) {
             throw InOutError(InOutError::kOwnerNotKept);
         }
     } else if (original.st_gid != created.st_gid &&
-               ::fchown(Fd(to.m_handle), static_cast<uid_t>(-1), original.st_gid) != 0) {
+               Uninterrupted(
+                   [&] { return ::fchown(Fd(to.m_handle), static_cast<uid_t>(-1), original.st_gid); }) != 0) {
         // A group its owner is not in: the new file's group (the folder's, or the user's own)
         // would gain the file's group access, or the file's group lose it.
         throw InOutError(InOutError::kGroupNotKept, GroupName(original.st_gid));
     }
     CopyExtendedAttributes(Fd(m_handle), Fd(to.m_handle));
-    [[maybe_unused]] const int ignored = ::fchmod(Fd(to.m_handle), mode);
+    [[maybe_unused]] const int ignored = Uninterrupted([&] { return ::fchmod(Fd(to.m_handle), mode); });
 }
 
 void NativeFile::RenameTo(const std::string& name) {
-    if (::rename(m_path.c_str(), name.c_str()) != 0) {
+    if (Uninterrupted([&] { return ::rename(m_path.c_str(), name.c_str()); }) != 0) {
         throw InOutError(ErrorCodeForPath(errno, name));
     }
     m_path = name;
@@ -285,9 +290,10 @@ void NativeFile::RenameTo(const std::string& name) {
 void NativeFile::RemoveAndClose() {
     struct stat named {};
     struct stat open {};
-    if (::lstat(m_path.c_str(), &named) == 0 && ::fstat(Fd(m_handle), &open) == 0 &&
-        named.st_dev == open.st_dev && named.st_ino == open.st_ino) {
-        ::unlink(m_path.c_str());
+    if (Uninterrupted([&] { return ::lstat(m_path.c_str(), &named); }) == 0 &&
+        Uninterrupted([&] { return ::fstat(Fd(m_handle), &open); }) == 0 && named.st_dev == open.st_dev &&
+        named.st_ino == open.st_ino) {
+        Uninterrupted([&] { return ::unlink(m_path.c_str()); });
     }
     ::close(Fd(m_handle));
     m_handle = kClosed;

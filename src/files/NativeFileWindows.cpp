@@ -107,6 +107,12 @@ void CopyAccessList(HANDLE from, HANDLE to) {
     }
 }
 
+bool SetDeletePending(HANDLE file, bool pending) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = pending ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
 // A file on a disk only: a pipe or a device (\\.\pipe\x) would wait for whatever serves it.
 NativeFile RequireFile(NativeFile file) {
     if (GetFileType(reinterpret_cast<HANDLE>(file.OsHandle())) != FILE_TYPE_DISK) {
@@ -140,9 +146,12 @@ NativeFile NativeFile::CreateNew(const std::string& path, const NativeFile* acce
         wine.emplace(Win32Handle(accessLike->m_handle));
     }
     try {
-        return NativeFile(Open(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW,
-                               wine ? wine->Attributes() : nullptr),
-                          path);
+        NativeFile file(Open(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW,
+                             wine ? wine->Attributes() : nullptr),
+                        path);
+        // A closing console gives a program seconds; a flush on a slow disk may take longer.
+        file.m_goesAtExit = SetDeletePending(Win32Handle(file.m_handle), true);
+        return file;
     } catch (const InOutError& error) {
         if (error.code() == ERROR_ALREADY_EXISTS) {
             throw InOutError(InOutError::kFileExists);
@@ -152,7 +161,7 @@ NativeFile NativeFile::CreateNew(const std::string& path, const NativeFile* acce
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept
-    : m_handle(other.m_handle), m_path(std::move(other.m_path)) {
+    : m_handle(other.m_handle), m_path(std::move(other.m_path)), m_goesAtExit(other.m_goesAtExit) {
     other.m_handle = kClosed;
 }
 
@@ -279,7 +288,16 @@ void NativeFile::CopyAccessTo(NativeFile& to) const {
 
 // Through the file's own handle, so that no other program can take the file away on its way.
 void NativeFile::RenameTo(const std::string& name) {
-    WindowsFiles::RenameByHandle(Win32Handle(m_handle), name);
+    const bool goesAtExit = m_goesAtExit && SetDeletePending(Win32Handle(m_handle), false);
+    try {
+        WindowsFiles::RenameByHandle(Win32Handle(m_handle), name);
+    } catch (const InOutError&) {
+        if (goesAtExit) {
+            SetDeletePending(Win32Handle(m_handle), true);
+        }
+        throw;
+    }
+    m_goesAtExit = false;
     m_path = name;
 }
 
@@ -297,6 +315,10 @@ void NativeFile::RemoveAndClose() {
 
 void NativeFile::Close() {
     const HANDLE handle = Win32Handle(m_handle);
+    if (m_goesAtExit && !SetDeletePending(handle, false)) {
+        ThrowLastError();
+    }
+    m_goesAtExit = false;
     m_handle = kClosed;
     if (CloseHandle(handle) == 0) {
         ThrowLastError();

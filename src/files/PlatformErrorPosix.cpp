@@ -5,6 +5,7 @@
 #include "FilePath.h"
 #include "InOutError.h"
 #include "PlatformError.h"
+#include "SystemCall.h"
 
 namespace brelvo {
 
@@ -53,7 +54,7 @@ int ErrorCodeForPath(int systemError, const std::string& path) {
     }
     const std::string folder = FilePath::FolderOf(path);
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (Uninterrupted([&] { return ::stat(folder.c_str(), &info); }) != 0 || !S_ISDIR(info.st_mode)) {
         return InOutError::kPathNotFound;
     }
     return code;

@@ -313,13 +313,15 @@ void SafeReplace::KeepTheFile(bool keepBackup) {
         RequireUnchanged();
         const auto [copy, id] = OriginalUnderHiddenName("bak", false);
         const RemovedUnlessTaken copyGoes(copy, id);
-        if (earlier.error != 0 ? !FileSystem::RenameIfFree(copy, backup) : !FileSystem::Holds(backup, m_entry)) {
+        if (earlier.error != 0 ? !FileSystem::RenameIfFree(copy, backup)
+                               : !FileSystem::Holds(backup, m_entry)) {
             throw InOutError(InOutError::kFileChanged);  // another program's file under the backup name
         }
         if (earlier.error == 0) {
             FileSystem::Rename(copy, backup);
         }
     }
+    m_new.Discard();
     FileSystem::SyncFolder(m_folder);
     m_result = m_entry;
 }
@@ -480,6 +482,7 @@ bool SafeReplace::SwapWithBackup(const FileSystem::FileStatus& saved) {
         FileSystem::Exchange(path, backup);
         throw InOutError(InOutError::kFileChanged);
     }
+    m_new.Discard();
     FileSystem::SyncFolder(m_folder);
     if (!backupInPlace) {
         // Another program saved under the file's name right after the swap: its file stays, and
@@ -526,6 +529,7 @@ void SafeReplace::PutCopyOfBackupInPlace(const FileSystem::FileStatus& saved) {
     m_original.Close();
     if (saved.symbolicLink) {
         FileSystem::Rename(incoming, path);
+        m_new.Discard();
         m_result = saved.id;
     } else {
         m_new.TakeName(path);

@@ -52,6 +52,16 @@ public:
         m_named = true;
     }
 
+    // Removes the file now rather than when it is destroyed: a folder flushed after this holds no
+    // trace of it.
+    void Discard() {
+        if (!m_named) {
+            m_flush.Stop();
+            m_file.RemoveAndClose();
+            m_named = true;
+        }
+    }
+
     NativeFile& File() { return m_file; }
     const std::string& Name() const { return m_name; }
     const FileSystem::FileId& Id() const { return m_id; }

@@ -75,7 +75,9 @@ TEST(SafeReplaceTest, NextReplaceCleansUpAfterAStoppedOne) {
         const char* backup;  // what a.BAK holds after the replace, nullptr for no backup
     } const cases[] = {
         {"half the new content",
-         [](const test::TempFolder& f) { WriteBytes(f / ".a.atr~brelvo.qwertyuiopas.tmp", "half a conversion"); },
+         [](const test::TempFolder& f) {
+             WriteBytes(f / ".a.atr~brelvo.qwertyuiopas.tmp", "half a conversion");
+         },
          false, nullptr},
         {"half the new content and the original swapped out, under their own names",
          [](const test::TempFolder& f) {
@@ -84,7 +86,8 @@ TEST(SafeReplaceTest, NextReplaceCleansUpAfterAStoppedOne) {
          },
          false, nullptr},
         {"the backup on its way, a second name of the file",
-         [](const test::TempFolder& f) { Link(f, "a.atr", ".a.atr~brelvo.zxcvbnmasdfg.bak"); }, true, "original"},
+         [](const test::TempFolder& f) { Link(f, "a.atr", ".a.atr~brelvo.zxcvbnmasdfg.bak"); }, true,
+         "original"},
         {"the backup on its way, a copy",
          [](const test::TempFolder& f) { WriteBytes(f / ".a.atr~brelvo.zxcvbnmasdfg.bak", kOriginal); }, true,
          "original"},
@@ -97,7 +100,9 @@ TEST(SafeReplaceTest, NextReplaceCleansUpAfterAStoppedOne) {
         {"a second name of the file as its backup, no backup wanted",
          [](const test::TempFolder& f) { Link(f, "a.atr", "a.BAK"); }, false, "original"},
         {"the earlier backup set aside, the backup name free: it comes back",
-         [](const test::TempFolder& f) { WriteBytes(f / ".a.atr~brelvo.poiuytrewqlk.old", "an earlier backup"); },
+         [](const test::TempFolder& f) {
+             WriteBytes(f / ".a.atr~brelvo.poiuytrewqlk.old", "an earlier backup");
+         },
          false, "an earlier backup"},
         {"the earlier backup set aside, the original under the backup name: it goes",
          [](const test::TempFolder& f) {
@@ -120,7 +125,8 @@ TEST(SafeReplaceTest, NextReplaceCleansUpAfterAStoppedOne) {
         Replace(folder / "a.atr", kNew, c.keepBackup);
         EXPECT_EQ(ReadBytes(folder / "a.atr"), kNew);
         if (c.backup != nullptr) {
-            EXPECT_EQ(ReadBytes(folder / "a.BAK"), c.backup == std::string("original") ? kOriginal : c.backup);
+            EXPECT_EQ(ReadBytes(folder / "a.BAK"),
+                      c.backup == std::string("original") ? kOriginal : c.backup);
             EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.BAK", "a.atr"}));
         } else {
             EXPECT_EQ(Listing(folder), (std::vector<std::string>{"a.atr"}));
@@ -168,7 +174,8 @@ TEST(SafeReplaceTest, StoppedRestoreIsFinishedNeverLost) {
         ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
         EXPECT_EQ(error.code(), InOutError::kUnfinishedRestore);
-        EXPECT_EQ(std::string(error.what()), "中断された復元で置き換えられた内容が " + (folder / left) + " に残っています");
+        EXPECT_EQ(std::string(error.what()),
+                  "中断された復元で置き換えられた内容が " + (folder / left) + " に残っています");
     }
     EXPECT_EQ(ReadBytes(folder / left), "converted");
     EXPECT_EQ(ReadBytes(folder / "r.atr"), "changed since");
@@ -236,7 +243,8 @@ TEST(SafeReplaceTest, BackupOfAnUnchangedFileIsAFileOfItsOwn) {
         std::function<void(const test::TempFolder&)> before;
     } const cases[] = {
         {"no backup yet", [](const test::TempFolder&) {}},
-        {"a second name of the file as the backup", [](const test::TempFolder& f) { Link(f, "u.atr", "u.BAK"); }},
+        {"a second name of the file as the backup",
+         [](const test::TempFolder& f) { Link(f, "u.atr", "u.BAK"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

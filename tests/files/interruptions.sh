@@ -114,9 +114,10 @@ else
 
     # A restore (the backup back in the file's place, the file becoming the backup) killed the
     # same way: at every point the original stands under the file's name or the backup's, and
-    # the converted content too unless, where names cannot be swapped, the kill came between the
-    # original taking the file's name and the converted content the backup's. The first retry
-    # restores.
+    # the converted content under the other or, where names cannot be swapped and the kill came
+    # between the original taking the file's name and the converted content the backup's, under
+    # the restore's hidden name. The first retry succeeds, and after it both contents stand
+    # under the two names: an interrupted restore is finished, not lost.
     [ -z "$bound" ] || umount "$scratch/bound"
     restore_set_up() {
         rm -f "$scratch/k"/* "$scratch/k"/.k*
@@ -146,22 +147,43 @@ else
                 state=$(holding "$scratch/k/k.atr" "$scratch/k/k.BAK")
                 case "$state" in
                     "conv orig " | "orig conv ") ;;
-                    "orig orig ") [ -n "$filesystem" ] || fail "$what: the converted content is gone where names can be swapped" ;;
+                    "orig orig ")
+                        [ -n "$filesystem" ] || fail "$what: the converted content is gone where names can be swapped"
+                        cmp -s "$(ls "$scratch"/k/.k.atr~brelvo.*.rst 2> /dev/null | head -n 1)" "$scratch/small.conv" ||
+                            fail "$what: the converted content is nowhere" ;;
                     *) fail "$what: the file and its backup hold $state" ;;
                 esac
                 status=0
                 "$converter" --restore "$scratch/k/k.atr" 2> "$scratch/err" || status=$?
                 [ $status -eq 0 ] || fail "$what: the retry exited $status: $(cat "$scratch/err")"
-                case "$(holding "$scratch/k/k.atr" "$scratch/k/k.BAK")" in
-                    *orig*) ;;
-                    *) fail "$what: after the retry the original is gone" ;;
+                state=$(holding "$scratch/k/k.atr" "$scratch/k/k.BAK")
+                case "$state" in
+                    "conv orig " | "orig conv ") ;;
+                    *) fail "$what: after the retry the file and its backup hold $state" ;;
                 esac
                 no_leftover "$scratch/k" "$what"
             done
         done
     done
     [ $failures -eq $before ] &&
-        ok "SIGKILL before each of $runs system calls of a restore, with and without swaps and hard links: the original always under the file's or the backup's name, each retry restored"
+        ok "SIGKILL before each of $runs system calls of a restore, with and without swaps and hard links: the original always under the file's or the backup's name, each retry restored or finished the restore"
+
+    # A restore through a symbolic link, where names cannot be swapped: the link comes back.
+    mkdir -p "$scratch/k/data"
+    cp "$scratch/small.orig" "$scratch/k/data/real.atr"
+    ln -s data/real.atr "$scratch/k/l.atr"
+    status=0
+    "$converter" --keep-backup "$scratch/k/l.atr" &&
+        traced -f -qq -o /dev/null -e inject=renameat2:error=EINVAL "$converter" --restore "$scratch/k/l.atr" 2> "$scratch/err" ||
+        status=$?
+    if [ $status -ne 0 ]; then
+        fail "restore through a link without swaps: exit $status: $(cat "$scratch/err")"
+    elif [ "$(readlink "$scratch/k/l.atr")" != data/real.atr ] || ! cmp -s "$scratch/k/l.BAK" "$scratch/small.conv"; then
+        fail "restore through a link without swaps: the link is not back, or the backup is not the converted file"
+    else
+        ok "restore through a symbolic link without swaps: the link back, the converted file its backup"
+    fi
+    rm -rf "$scratch"/k/data "$scratch"/k/l.*
 fi
 
 before=$failures
@@ -244,16 +266,17 @@ run_conversion() {
     "$@" 2> "$scratch/actor.err" || status=$?
 }
 # held_at CALL N OPTIONS... FILE: a conversion in the background (status and message in
-# $scratch/first.status and .err) held stopped by SIGSTOP right after the Nth CALL returned;
-# $held is its process id once it stands. With $NO_LOCKS its locks fail as on a network share
-# without its lock service.
+# $scratch/first.status and .err) held stopped by SIGSTOP at the Nth CALL; $held is its process
+# id once it stands. With $NO_LOCKS its locks fail as on a network share without its lock
+# service; $INJECT is a fault of another call (renameat2:error=EINVAL: no swaps).
 held_at() {
     local call=$1 n=$2
     shift 2
     rm -f "$scratch/first.trace" "$scratch/first.status"
     bash -c '"$@" 2> "$0.err"; echo $? > "$0.status"' "$scratch/first" \
-        env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o "$scratch/first.trace" -e trace="$call${NO_LOCKS:+,flock}" ${NO_LOCKS:+-e inject=flock:error=ENOLCK} \
-        -e inject="$call:signal=STOP:when=$n" "$converter" "$@" > /dev/null 2>&1 &
+        env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o "$scratch/first.trace" \
+        -e trace="$call${NO_LOCKS:+,flock}${INJECT:+,${INJECT%%:*}}" ${NO_LOCKS:+-e inject=flock:error=ENOLCK} \
+        ${INJECT:+-e inject=$INJECT} -e inject="$call:signal=STOP:when=$n" "$converter" "$@" > /dev/null 2>&1 &
     within 20 grep -qs 'stopped by SIGSTOP' "$scratch/first.trace" || give_up "the held conversion did not stop"
     held=$(awk '/stopped by SIGSTOP/ { print $1; exit }' "$scratch/first.trace")
 }
@@ -270,8 +293,18 @@ swap_point() {
     traced -f -qq -o "$scratch/probe.trace" -e trace=newfstatat,renameat2 "$converter" "$@" "$scratch/probe/a.atr"
     awk '/newfstatat/ { n++ } /renameat2\(AT_FDCWD, "[^"]*\/a\.atr"/ { print n; exit }' "$scratch/probe.trace"
 }
+# expect STATUS MESSAGE RESULT [BACKUP]: BACKUP a path holding what a.BAK must hold, where it
+# is not what RESULT says.
 expect() {
-    expected_status=$1 expected_message=$2 expected_result=$3
+    expected_status=$1 expected_message=$2 expected_result=$3 expected_backup=${4:-}
+}
+# swap_itself OPTIONS...: N for `held_at renameat2 N`, held right after the swap that puts the new
+# content (or the backup) in the file's place, before any look at the names.
+swap_itself() {
+    mkdir -p "$scratch/probe" && rm -f "$scratch/probe"/* "$scratch/probe"/.a*
+    cp "$actor"/a.* "$scratch/probe/"
+    traced -f -qq -o "$scratch/probe.trace" -e trace=renameat2 "$converter" "$@" "$scratch/probe/a.atr"
+    awk '/renameat2/ { n++ } /renameat2\(AT_FDCWD, "[^"]*\/a\.atr".*RENAME_EXCHANGE/ { print n; exit }' "$scratch/probe.trace"
 }
 
 second_while_first_stopped() {
@@ -322,7 +355,8 @@ long_names_at_once() {
     expect 0 "" original
 }
 # Another program saves at the last moment, right before the new content takes the name:
-# its file stays, an earlier backup too, and the conversion says so.
+# its file stays, and the conversion says so. The backup made stays when the save took the
+# original's name (it may be the original's only copy); an earlier backup stays otherwise.
 saved_at_the_swap() {  # KEEP SAVE-COMMAND...
     local keep=$1
     shift
@@ -337,12 +371,37 @@ sed_saves() { saved_at_the_swap "" sed -i -e '1!d' -e '1s/.*/the other program s
 python_saves_with_backups() {
     cp "$scratch/saved" "$actor/new"
     saved_at_the_swap --keep-backup python3 -c 'import os, sys; os.replace(sys.argv[1], sys.argv[2])' "$actor/new" "$actor/a.atr"
+    expected_backup=$scratch/actor.orig
 }
 cp_writes_in_place_with_backups() { saved_at_the_swap --keep-backup cp "$scratch/saved" "$actor/a.atr"; }
 mv_saves() {
     cp "$scratch/saved" "$actor/new"
     saved_at_the_swap "" mv "$actor/new" "$actor/a.atr"
 }
+# Another program saves over the file (renaming its new file over the name, as most do) right
+# after the swap put the new content in its place: the save stays under the name, and the
+# original under the backup name where one is wanted; the run says the file changed. A restore
+# likewise: the save stays, and the file it replaced is the backup.
+saved_right_after_the_swap() {  # [--keep-backup | --restore]
+    local option=${1:-}
+    if [ "$option" = --restore ]; then
+        cp "$scratch/actor.conv" "$actor/a.atr"
+        cp "$scratch/actor.orig" "$actor/a.BAK"
+    fi
+    cp "$scratch/saved" "$actor/new"
+    held_at renameat2 "$(swap_itself $option)" $option "$actor/a.atr"
+    mv "$actor/new" "$actor/a.atr"
+    released
+    status=$(cat "$scratch/first.status")
+    cp "$scratch/first.err" "$scratch/actor.err"
+    case $option in
+        --keep-backup) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" "$scratch/actor.orig" ;;
+        --restore) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" "$scratch/actor.conv" ;;
+        *) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" ;;
+    esac
+}
+saved_right_after_the_swap_with_backups() { saved_right_after_the_swap --keep-backup; }
+saved_right_after_the_restore_swap() { saved_right_after_the_swap --restore; }
 # The same file twice in one run on a file system without hard links: the original stays the
 # backup.
 same_file_twice_without_links() {
@@ -364,7 +423,7 @@ foreign_backup_in_sticky_folder() {
     chown 65534 "$actor/a.atr"
     chown 1 "$actor/a.BAK"
     run_conversion as_nobody "$converter" --keep-backup "$actor/a.atr"
-    expect 1 ファイルへのアクセスが拒否されました original
+    expect 1 "バックアップは別のユーザー ($(id -un 1)) のファイルです。そのままにします" original
 }
 another_users_file() {
     chmod 777 "$actor"
@@ -381,16 +440,16 @@ group_members_file() {
     run_conversion setpriv --reuid=65534 --regid=65534 --groups=1 "$converter" "$actor/a.atr"
     expect 1 変換後のファイルに元の所有者を付けられません original
 }
-# The owner is not in the file's group, the folder gives new files its own group: the new group
-# gets nothing.
+# The owner is not in the file's group, the folder gives new files its own group: the converted
+# file would give the folder's group the file's group access, or take it from the file's group.
 group_that_cannot_be_kept() {
     chown 0:2 "$actor"
     chmod 2777 "$actor"
     chown 65534:1 "$actor/a.atr"
     chmod 664 "$actor/a.atr"
     run_conversion as_nobody "$converter" "$actor/a.atr"
-    [ "$(stat -c %a "$actor/a.atr")" = 600 ] || fail "group not kept: mode $(stat -c %a:%g "$actor/a.atr"), expected 600"
-    expect 0 "" converted
+    [ "$(stat -c %a:%g "$actor/a.atr")" = 664:1 ] || fail "group not kept: mode and group $(stat -c %a:%g "$actor/a.atr"), expected 664:1"
+    expect 1 "変換後のファイルに元のグループ $(getent group 1 | cut -d: -f1) を付けられません" original
 }
 attribute_that_cannot_be_kept() {
     chmod 777 "$actor"
@@ -406,6 +465,18 @@ own_read_only_file() {
     run_conversion as_nobody "$converter" "$actor/a.atr"
     [ "$(stat -c %a:%u "$actor/a.atr")" = 444:65534 ] || fail "own read-only file: mode or owner changed"
     expect 0 "" converted
+}
+# A backup another user planted in a shared folder (not sticky), open to all: a restore would
+# make it the file.
+restore_planted_backup() {
+    chmod 777 "$actor"
+    chown 65534:65534 "$actor/a.atr"
+    chmod 600 "$actor/a.atr"
+    chown 1:1 "$actor/a.BAK"
+    chmod 666 "$actor/a.BAK"
+    run_conversion as_nobody "$converter" --restore "$actor/a.atr"
+    [ "$(stat -c %U:%a "$actor/a.atr")" = nobody:600 ] || fail "planted backup: the file's owner or mode changed"
+    expect 1 "バックアップは別のユーザー ($(id -un 1)) のファイルです。そのままにします" original
 }
 # Another user's leftover beside the file, in a shared folder: it stays, and blocks nothing.
 other_users_leftover() {
@@ -454,8 +525,9 @@ while IFS='|' read -r row needs; do
             fi ;;
         *)
             cmp -s "$actor/a.atr" "$expected_result" || fail "$row: the file is not what it should be"
-            [ "$(cat "$actor/a.BAK")" = 'an earlier backup' ] || fail "$row: the earlier backup changed" ;;
+            [ -n "$expected_backup" ] || [ "$(cat "$actor/a.BAK")" = 'an earlier backup' ] || fail "$row: the earlier backup changed" ;;
     esac
+    [ -z "$expected_backup" ] || cmp -s "$actor/a.BAK" "$expected_backup" || fail "$row: the backup is not what it should be"
     no_leftover "$actor" "$row"
     [ $failures -eq $before ] && ok "another actor, $row: ${expected_message:-exit 0}"
     before=$failures
@@ -469,6 +541,9 @@ python_saves_with_backups|strace
 cp_writes_in_place_with_backups|strace
 mv_saves|strace
 same_file_twice_without_links|strace
+saved_right_after_the_swap|strace
+saved_right_after_the_swap_with_backups|strace
+saved_right_after_the_restore_swap|strace
 another_program_holds_a_lock|
 immutable_backup|root
 foreign_backup_in_sticky_folder|root
@@ -478,7 +553,140 @@ group_that_cannot_be_kept|root
 attribute_that_cannot_be_kept|root
 own_read_only_file|root
 other_users_leftover|root
+restore_planted_backup|root
 ROWS
+
+# Where locks fail (a network share without its lock service), two conversions keeping backups
+# meet: the first is held at each of its renames and flushes while the second runs to its end.
+# The second's exit 0 stays true whatever the first then does: the file is the converted file
+# and its backup the original; nothing is left behind. With and without swaps of two names.
+if can_trace; then
+    before=$failures
+    points=0
+    meeting_set_up() {
+        rm -rf "$actor" && mkdir "$actor"
+        cp "$scratch/actor.orig" "$actor/a.atr"
+        printf 'an earlier backup' > "$actor/a.BAK"
+    }
+    for filesystem in "" renameat2:error=EINVAL; do
+        meeting_set_up
+        traced -f -qq -o "$scratch/meeting.trace" -e trace=rename,renameat2,fsync,fdatasync,flock \
+            -e inject=flock:error=ENOLCK ${filesystem:+-e inject=$filesystem} "$converter" --keep-backup "$actor/a.atr"
+        for call in rename renameat2 fsync fdatasync; do
+            [ "$call" = renameat2 ] && [ -n "$filesystem" ] && continue
+            for i in $(seq 1 "$(grep -c -E "^[0-9]+ +$call\(" "$scratch/meeting.trace")"); do
+                meeting_set_up
+                what="no locks, the first held at $call #$i${filesystem:+ ($filesystem)}"
+                NO_LOCKS=1 INJECT=$filesystem held_at "$call" "$i" --keep-backup "$actor/a.atr"
+                status=0
+                traced -f -qq -o /dev/null -e inject=flock:error=ENOLCK ${filesystem:+-e inject=$filesystem} \
+                    "$converter" --keep-backup "$actor/a.atr" 2> "$scratch/actor.err" || status=$?
+                released
+                points=$((points + 1))
+                first=$(cat "$scratch/first.status")
+                if [ $status -ne 0 ]; then
+                    fail "$what: the second exited $status: $(cat "$scratch/actor.err")"
+                elif [ "$first" -gt 1 ]; then
+                    fail "$what: the first exited $first: $(cat "$scratch/first.err")"
+                elif ! cmp -s "$actor/a.atr" "$scratch/actor.conv"; then
+                    fail "$what: the file is not the converted file"
+                elif ! cmp -s "$actor/a.BAK" "$scratch/actor.orig"; then
+                    fail "$what: the backup is not the original"
+                fi
+                no_leftover "$actor" "$what"
+            done
+        done
+    done
+    [ $failures -eq $before ] &&
+        ok "no locks: a second conversion while the first is held at each of $points renames and flushes: its exit 0 true, the file converted, the original its backup"
+else
+    echo "SKIP conversions meeting without locks: strace is missing or cannot trace here"
+fi
+
+# --check reads only files: a pipe (which would wait for a writer) and a device (endless) are
+# refused at once with status 2, naming the file.
+before=$failures
+rm -rf "$actor" && mkdir "$actor"
+mkfifo "$actor/pipe.atr"
+ln -s /dev/zero "$actor/zero.atr"
+for name in pipe.atr zero.atr; do
+    status=0
+    timeout 20 "$converter" --check "$actor/$name" > /dev/null 2> "$scratch/err" || status=$?
+    if [ $status -ne 2 ]; then
+        fail "--check of $name: exit $status, expected 2"
+    elif ! grep -q "$name" "$scratch/err"; then
+        fail "--check of $name: the message names no file: $(cat "$scratch/err")"
+    fi
+done
+[ $failures -eq $before ] && ok "--check of a pipe and of a device: refused at once, exit 2"
+
+# A stop is answered within a flush wherever the program waits: while --check reads (slowed to
+# a fifth of a second a read), and while the disk flushes a conversion of 100 MB (slowed to 4
+# seconds a flush). Then an interrupted system call is retried, never reported as a failure.
+if can_trace; then
+    before=$failures
+    blocks 20 > "$actor/c1.atr"
+    cp "$actor/c1.atr" "$actor/c2.atr"
+    # stopped_within SECONDS SIGNAL STATUS WHAT STRACE-ARGUMENTS...: a program started under strace,
+    # then the signal once $ready holds; it must end with STATUS within SECONDS.
+    stopped_within() {
+        local bound=$1 signal=$2 expected=$3 what=$4 pid start elapsed status=0
+        shift 4
+        env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@" > /dev/null 2> "$scratch/err" &
+        pid=$!
+        within 60 $ready || give_up "$what: never got under way"
+        start=$(now_us)
+        # To the program, not to strace.
+        kill -"$signal" "$(pgrep -P $pid)"
+        wait $pid || status=$?
+        elapsed=$((($(now_us) - start) / 1000))
+        if [ $status -ne "$expected" ]; then
+            fail "$what: exit $status, expected $expected ($(cat "$scratch/err"))"
+        elif [ $elapsed -gt $((bound * 1000)) ]; then
+            fail "$what: ended $elapsed ms after the signal"
+        else
+            ok "$what: ended $elapsed ms after the signal, exit $status"
+        fi
+    }
+    reading() { grep -qsE 'read\(.*= [0-9]{4,}' "$scratch/slow.trace"; }
+    ready=reading
+    stopped_within 3 INT 130 "SIGINT during --check of slowly read files" \
+        -f -qq -o "$scratch/slow.trace" -e trace=read -e inject=read:delay_exit=200000:when=5+ \
+        env --default-signal=INT "$converter" --check "$actor/c1.atr" "$actor/c2.atr"
+    blocks 100 > "$actor/big.atr"
+    cp "$actor/big.atr" "$actor/big.orig"
+    flushing() { grep -qs 'fdatasync(' "$scratch/slow.trace"; }
+    ready=flushing
+    stopped_within 7 TERM 143 "SIGTERM while a flush of 4 s is under way" \
+        -f -qq -o "$scratch/slow.trace" -e trace=fdatasync,fsync -e inject=fdatasync,fsync:delay_enter=4000000 \
+        "$converter" "$actor/big.atr"
+    cmp -s "$actor/big.atr" "$actor/big.orig" || fail "SIGTERM during a slow flush: the file changed"
+    no_leftover "$actor" "SIGTERM during a slow flush"
+
+    # At the last of each kind of call, well past the program's start.
+    before=$failures
+    calls="openat read write fsync newfstatat renameat2 linkat unlink"
+    cp "$scratch/actor.orig" "$actor/i.atr"
+    traced -f -qq -o "$scratch/eintr.trace" -e trace="${calls// /,}" "$converter" --keep-backup "$actor/i.atr"
+    for call in $calls; do
+        cp "$scratch/actor.orig" "$actor/i.atr"
+        rm -f "$actor/i.BAK"
+        status=0
+        last=$(grep -c -E "^[0-9]+ +$call\(" "$scratch/eintr.trace")
+        [ "$last" -gt 0 ] || { fail "EINTR from $call: the conversion makes no such call"; continue; }
+        traced -f -qq -o /dev/null -e inject=$call:error=EINTR:when=$last "$converter" --keep-backup "$actor/i.atr" \
+            2> "$scratch/err" || status=$?
+        if [ $status -ne 0 ]; then
+            fail "EINTR from $call: exit $status: $(cat "$scratch/err")"
+        elif ! cmp -s "$actor/i.atr" "$scratch/actor.conv" || ! cmp -s "$actor/i.BAK" "$scratch/actor.orig"; then
+            fail "EINTR from $call: not converted with its backup"
+        fi
+    done
+    [ $failures -eq $before ] && ok "a system call interrupted (EINTR), the last of each of its kinds: tried again, converted"
+    rm -rf "$actor"
+else
+    echo "SKIP stops while waiting, interrupted calls: strace is missing or cannot trace here"
+fi
 
 power_cut
 

@@ -81,9 +81,10 @@ kills_spread() {
     ok "SIGKILL at $steps points over $((duration / 1000)) ms conversions${keep:+ with backups}${protect:+ of read-only files} ($killed before they ended): each file whole, each retry converted"
 }
 
-# power_cut: converts a copy of $scratch/original.atr on a loop-mounted ext4 image, without and
-# with backups, and looks at the image as the disk held it at the exit: it must hold
-# $scratch/converted.atr (and the original as the backup) and no temporary file.
+# power_cut: conversions and a restore on a loop-mounted ext4 image, of files put there without
+# a sync (a file copied in just before a run is the common case), and a look at the image as the
+# disk held it at the exit: everything exit 0 vouched for must be there, whole, and no temporary
+# file. $scratch/original.atr and $scratch/converted.atr are the contents.
 power_cut() {
     if [ "$(id -u)" -ne 0 ]; then
         echo "SKIP power cut: mounting an ext4 image needs root"
@@ -99,25 +100,33 @@ power_cut() {
         echo "SKIP power cut: this machine does not allow loop mounts"
         return
     fi
-    local keep before=$failures
-    for keep in "" --keep-backup; do
-        rm -f "$mnt"/p.*
-        cp "$scratch/original.atr" "$mnt/p.atr"
+    content() { case $1 in orig) echo "$scratch/original.atr" ;; conv) echo "$scratch/converted.atr" ;; esac; }
+    local before=$failures what file backup options after_file after_backup
+    # WHAT|FILE BACKUP put in|OPTIONS|the file and its backup after
+    while IFS='|' read -r what file backup options after_file after_backup; do
+        rm -f "$mnt"/p.* "$mnt"/.p.*
         sync
-        convert $keep "$mnt/p.atr" || fail "power cut: the conversion failed"
+        cp "$(content "$file")" "$mnt/p.atr"
+        [ -z "$backup" ] || cp "$(content "$backup")" "$mnt/p.BAK"
+        convert $options "$mnt/p.atr" || fail "power cut, $what: the run failed"
         # What a power cut leaves: the image as the disk holds it, nothing flushed after the exit.
         cp --sparse=always "$scratch/disk.img" "$scratch/cut.img"
         e2fsck -fy "$scratch/cut.img" > /dev/null 2>&1
-        [ $? -le 1 ] || fail "power cut: e2fsck found errors it could not mend"
+        [ $? -le 1 ] || fail "power cut, $what: e2fsck found errors it could not mend"
         mount -o loop,ro "$scratch/cut.img" "$scratch/snapshot"
-        cmp -s "$scratch/snapshot/p.atr" "$scratch/converted.atr" ||
-            fail "power cut${keep:+ with backups}: the file is not the converted file"
-        if [ -n "$keep" ] && ! cmp -s "$scratch/snapshot/p.BAK" "$scratch/original.atr"; then
-            fail "power cut with backups: the backup is not the original"
+        cmp -s "$scratch/snapshot/p.atr" "$(content "$after_file")" || fail "power cut, $what: the file is not whole"
+        if [ -n "$after_backup" ] && ! cmp -s "$scratch/snapshot/p.BAK" "$(content "$after_backup")"; then
+            fail "power cut, $what: the backup is not whole"
         fi
-        no_leftover "$scratch/snapshot" "power cut${keep:+ with backups}"
+        no_leftover "$scratch/snapshot" "power cut, $what"
         umount "$scratch/snapshot"
         rm -f "$scratch/cut.img"
-    done
-    [ $failures -eq $before ] && ok "power cut right after exit 0: the converted file (and the backup) on the disk"
+    done << 'ROWS'
+converted|orig|||conv|
+converted keeping the backup|orig||--keep-backup|conv|orig
+left unchanged|conv|||conv|
+left unchanged, the backup made|conv||--keep-backup|conv|conv
+restored|conv|orig|--restore|orig|conv
+ROWS
+    [ $failures -eq $before ] && ok "power cut right after exit 0 of runs on files not yet on the disk: the converted, unchanged and restored files and their backups whole"
 }

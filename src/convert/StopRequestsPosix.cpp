@@ -1,51 +1,14 @@
-#include "StopRequests.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
-#endif
 
 #include "Interruption.h"
+#include "StopRequests.h"
 
 namespace brelvo {
 
-#ifdef _WIN32
-namespace {
-
-HANDLE g_ended = nullptr;
-
-// Runs on a thread of its own. A console that closes ends the process once this returns: it
-// waits, within the few seconds Windows gives, for the conversion to clean up.
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-    Interruption::Request(static_cast<int>(event) + 1);
-    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
-        WaitForSingleObject(g_ended, 4000);
-    }
-    return TRUE;
-}
-
-}  // namespace
-
-StopRequests::StopRequests() {
-    g_ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-}
-
-StopRequests::~StopRequests() {
-    SetEvent(g_ended);
-}
-
-void StopRequests::EndIfRequested() {
-    if (Interruption::Requested() != 0) {
-        SetEvent(g_ended);
-        ExitProcess(static_cast<UINT>(0xC000013A));  // STATUS_CONTROL_C_EXIT
-    }
-}
-#else
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGHUP, SIGTERM};
@@ -53,18 +16,23 @@ constexpr int kSignals[] = {SIGINT, SIGHUP, SIGTERM};
 // The pipe whose reading end a request makes readable; -1 where it could not be made.
 int g_wake[2] = {-1, -1};
 
+// The call it interrupts sees errno as it left it.
 void OnSignal(int signal) {
+    const int savedErrno = errno;
     Interruption::Request(signal);
     if (g_wake[1] != -1) {
         const char byte = 1;
         // A full pipe is readable already; write() is safe in a signal handler.
         [[maybe_unused]] const auto written = ::write(g_wake[1], &byte, 1);
     }
+    errno = savedErrno;
 }
 
 }  // namespace
 
-// A signal ignored from the start stays ignored: nohup and background jobs ask for that.
+// A signal ignored from the start stays ignored: nohup and background jobs ask for that. The
+// system calls a signal interrupts go on (a read from a network file system would otherwise
+// fail); the conversion stops at its next look at the request.
 StopRequests::StopRequests() {
     if (::pipe(g_wake) == 0) {
         for (const int end : g_wake) {
@@ -81,6 +49,7 @@ StopRequests::StopRequests() {
         }
         struct sigaction action {};
         action.sa_handler = OnSignal;
+        action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
@@ -112,6 +81,5 @@ void StopRequests::EndIfRequested() {
         std::raise(signal);
     }
 }
-#endif
 
 }  // namespace brelvo
