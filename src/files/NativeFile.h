@@ -60,8 +60,10 @@ public:
     // writing needs.
     void FlushData();
     // Puts what others wrote to a file opened only for reading on the disk (a file copied in
-    // just before, not yet written back). False where the system flushes only through a handle
-    // that may write (Windows).
+    // just before, not yet written back). Windows flushes only through a handle that may write:
+    // there the file is let go for the moment of the flush and held again as it was (its lock
+    // too), failing with kFileChanged when it changed meanwhile. False where no handle that may
+    // write can be had (a read-only file on Windows).
     bool TryFlush();
     FileSnapshot Snapshot() const;
     FileSystem::FileId Id() const { return Snapshot().id; }
@@ -92,6 +94,7 @@ private:
     std::intptr_t m_handle;
     std::string m_path;
     bool m_goesAtExit = false;  // a new file the system removes when its last handle closes
+    bool m_locked = false;      // TryLock took the lock
 };
 
 }  // namespace brelvo

@@ -136,7 +136,7 @@ NativeFile NativeFile::CreateNew(const std::string& path, const NativeFile*) {
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept
-    : m_handle(other.m_handle), m_path(std::move(other.m_path)) {
+    : m_handle(other.m_handle), m_path(std::move(other.m_path)), m_locked(other.m_locked) {
     other.m_handle = kClosed;
 }
 
@@ -157,6 +157,7 @@ NativeFile::Lock NativeFile::TryLock() {
             return Lock::kNotSupported;
         }
     }
+    m_locked = true;
     return Lock::kTaken;
 }
 

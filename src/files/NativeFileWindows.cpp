@@ -161,7 +161,10 @@ NativeFile NativeFile::CreateNew(const std::string& path, const NativeFile* acce
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept
-    : m_handle(other.m_handle), m_path(std::move(other.m_path)), m_goesAtExit(other.m_goesAtExit) {
+    : m_handle(other.m_handle),
+      m_path(std::move(other.m_path)),
+      m_goesAtExit(other.m_goesAtExit),
+      m_locked(other.m_locked) {
     other.m_handle = kClosed;
 }
 
@@ -179,6 +182,7 @@ NativeFile::Lock NativeFile::TryLock() {
     where.OffsetHigh = 0x7FFFFFFF;
     if (LockFileEx(Win32Handle(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                    &where) != 0) {
+        m_locked = true;
         return Lock::kTaken;
     }
     const DWORD error = GetLastError();
@@ -217,16 +221,37 @@ void NativeFile::FlushData() {
     Flush();
 }
 
-// Windows flushes only through a handle that may write, and a file held for reading is shared
-// with readers only: another handle that may write cannot be had while this one is open.
+// A file held for reading is shared with readers only: no handle that may write can be had
+// while this one is open. Nobody could write to it meanwhile, so a flush once it is let go puts
+// all there is on the disk; a look after holding it again tells whether anything changed.
 bool NativeFile::TryFlush() {
     if (FlushFileBuffers(Win32Handle(m_handle)) != 0) {
         return true;
     }
-    if (GetLastError() == ERROR_ACCESS_DENIED) {
-        return false;
+    if (GetLastError() != ERROR_ACCESS_DENIED) {
+        ThrowLastError();
     }
-    ThrowLastError();
+    const FileSnapshot before = Snapshot();
+    CloseHandle(Win32Handle(m_handle));
+    m_handle = kClosed;
+    const HANDLE writer = CreateFileW(WindowsFiles::FullPath(m_path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool flushed = false;
+    if (writer != INVALID_HANDLE_VALUE) {
+        flushed = FlushFileBuffers(writer) != 0;
+        CloseHandle(writer);
+    }
+    m_handle = Open(m_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);
+    const bool wasLocked = m_locked;
+    m_locked = false;
+    if (wasLocked && TryLock() != Lock::kTaken) {
+        throw InOutError(InOutError::kConversionRunning);
+    }
+    if (!Snapshot().SameContent(before)) {
+        throw InOutError(InOutError::kFileChanged);
+    }
+    return flushed;
 }
 
 // No change time: others cannot write to a file held for conversion, and Wine removes a second

@@ -280,10 +280,8 @@ void SafeReplace::Commit(bool changed, bool keepBackup) {
     // The last point where a stop leaves nothing to undo; past it the replace finishes.
     Interruption::ThrowIfRequested();
     // Converting again gives the same bytes (a retry after a stop, the same file twice): the file
-    // and its backup, perhaps the only copy of the original, stay as they are, once the file is
-    // known to be on the disk (a file copied in just before may not be yet). Where that cannot
-    // be made sure of, the same content takes its place as new content does.
-    if (!changed && m_original.TryFlush()) {
+    // and its backup, perhaps the only copy of the original, stay as they are.
+    if (!changed) {
         KeepTheFile(keepBackup);
         return;
     }
@@ -303,27 +301,43 @@ void SafeReplace::Commit(bool changed, bool keepBackup) {
     m_result = m_new.Id();
 }
 
-// The file stays; a wanted backup is made where there is none, or where the backup name holds
-// the file itself (a second name would change with the file): a copy, on the disk before it
-// takes the name.
+// The file stays, once it is known to be on the disk (a file copied in just before may not be
+// yet); a wanted backup is made where there is none, or where the backup name holds the file
+// itself (a second name would change with the file): a copy, on the disk before it takes the
+// name.
 void SafeReplace::KeepTheFile(bool keepBackup) {
+    const bool onTheDisk = m_original.TryFlush();
     const std::string& backup = m_target.Backup();
     const FileSystem::FileStatus earlier = FileSystem::Status(backup, false);
+    std::optional<HiddenName> copy;
+    std::optional<RemovedUnlessTaken> copyGoes;
     if (keepBackup && (earlier.error != 0 || earlier.id == m_entry)) {
         RequireUnchanged();
-        const auto [copy, id] = OriginalUnderHiddenName("bak", false);
-        const RemovedUnlessTaken copyGoes(copy, id);
-        if (earlier.error != 0 ? !FileSystem::RenameIfFree(copy, backup)
-                               : !FileSystem::Holds(backup, m_entry)) {
-            throw InOutError(InOutError::kFileChanged);  // another program's file under the backup name
-        }
-        if (earlier.error == 0) {
-            FileSystem::Rename(copy, backup);
-        }
+        copy = OriginalUnderHiddenName("bak", false);
+        copyGoes.emplace(copy->name, copy->id);
     }
-    m_new.Discard();
+    if (onTheDisk) {
+        // Windows replaces no name of a file held open, a second name of it neither.
+        m_original.Close();
+        m_new.Discard();
+        m_result = m_entry;
+    } else {
+        // Where the file cannot be put on the disk (a read-only file on Windows), the same
+        // content, written anew and on the disk, takes its place.
+        m_original.CopyAccessTo(m_new.File());
+        m_new.Flush();
+        RequireUnchanged();
+        TakeTheName(nullptr);
+        m_result = m_new.Id();
+    }
+    if (copy && (earlier.error != 0 ? !FileSystem::RenameIfFree(copy->name, backup)
+                                    : !FileSystem::Holds(backup, m_entry))) {
+        throw InOutError(InOutError::kFileChanged);  // another program's file under the backup name
+    }
+    if (copy && earlier.error == 0) {
+        FileSystem::Rename(copy->name, backup);
+    }
     FileSystem::SyncFolder(m_folder);
-    m_result = m_entry;
 }
 
 // The original under the backup name in one step, replacing an earlier backup: first under a

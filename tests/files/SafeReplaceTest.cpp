@@ -186,9 +186,8 @@ TEST(SafeReplaceTest, StoppedRestoreIsFinishedNeverLost) {
 // file that merely begins alike stays, read-only or not, and so does one a conversion at work
 // holds.
 TEST(SafeReplaceTest, LeavesNamesThatAreNotLeftovers) {
-    const std::vector<std::string> lookAlikes = {
+    std::vector<std::string> lookAlikes = {
         ".a.atr~brelvo",
-        ".a.atr~brelvo.",
         ".a.atr~brelvo.notes",
         ".a.atr~brelvo.x.tmp",
         ".a.atr~brelvo-notes.txt",
@@ -201,6 +200,9 @@ TEST(SafeReplaceTest, LeavesNamesThatAreNotLeftovers) {
         ".a.atr~brelvo.abcdefghijk1.bak",
         ".b.atr~brelvo.abcdefghijkl.tmp",  // another file's
     };
+#ifndef _WIN32
+    lookAlikes.emplace_back(".a.atr~brelvo.");  // Windows drops a dot at a name's end
+#endif
     test::TempFolder folder;
     WriteBytes(folder / "a.atr", kOriginal);
     for (const std::string& name : lookAlikes) {
