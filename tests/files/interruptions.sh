@@ -44,9 +44,11 @@ converted_copy "$scratch/original.atr" "$scratch/converted.atr"
 kills_spread 12 ""
 kills_spread 12 --keep-backup
 
-# quietly COMMAND...: runs it without a word, also from the shell when a signal ends it.
+# quietly COMMAND...: runs it (a function too) without a word, also from the shell when a signal
+# ends it.
 quietly() {
-    bash -c '"$@"; true' quietly "$@" > /dev/null 2>&1
+    ("$@") > /dev/null 2>&1
+    true
 }
 
 # Killed right before each system call that writes, flushes, links, renames or removes, at each
