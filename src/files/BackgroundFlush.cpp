@@ -105,7 +105,7 @@ void BackgroundFlush::RunRequests(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         std::exception_ptr error;
         try {
-            m_file.FlushData();
+            m_flushData();
         } catch (...) {
             error = std::current_exception();
         }

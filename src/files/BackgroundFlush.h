@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
-
-#include "NativeFile.h"
 
 namespace brelvo {
 
@@ -22,7 +21,8 @@ public:
     // How far the writing may run ahead of the disk before it waits for a flush.
     static constexpr std::uint64_t kMaxLag = 128u << 20;
 
-    explicit BackgroundFlush(NativeFile& file) : m_file(file) {}
+    // flushData puts what was written so far on the disk (NativeFile::FlushData), on the thread.
+    explicit BackgroundFlush(std::function<void()> flushData) : m_flushData(std::move(flushData)) {}
     ~BackgroundFlush() { Stop(); }
     BackgroundFlush(const BackgroundFlush&) = delete;
     BackgroundFlush& operator=(const BackgroundFlush&) = delete;
@@ -47,7 +47,7 @@ private:
     void RunRequests(std::unique_lock<std::mutex>& lock);
     void End(bool flushFirst) noexcept;
 
-    NativeFile& m_file;
+    std::function<void()> m_flushData;
     std::uint64_t m_written = 0;
     std::uint64_t m_lastRequest = 0;
     std::thread m_thread;

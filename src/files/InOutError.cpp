@@ -28,8 +28,6 @@ std::string InOutError::MessageFor(int code, const std::string& detail) {
             return "変換中に別のプログラムがファイルを変更しました";
         case kConversionRunning:
             return "このファイルは別の変換で処理中です";
-        case kTemporaryNameTaken:
-            return "変換用の一時ファイルの名前が別のフォルダーかファイルに使われています";
         case kTemporaryPathTooLong:
             return "パスが長すぎて変換用の一時ファイルを作れません";
         case kAppendOnlyFolder:
@@ -89,8 +87,6 @@ std::string InOutError::EnglishMessageFor(int code, const std::string& detail) {
             return "another program changed the file during the conversion";
         case kConversionRunning:
             return "another conversion is working on this file";
-        case kTemporaryNameTaken:
-            return "the conversion's temporary name is taken by another folder or file";
         case kTemporaryPathTooLong:
             return "path too long for the conversion's temporary file";
         case kAppendOnlyFolder:

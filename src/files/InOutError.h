@@ -39,7 +39,6 @@ public:
     static constexpr int kBackupNameTaken = 0x20000002;
     static constexpr int kFileChanged = 0x20000003;
     static constexpr int kConversionRunning = 0x20000004;
-    static constexpr int kTemporaryNameTaken = 0x20000005;
     static constexpr int kTemporaryPathTooLong = 0x20000006;
     static constexpr int kAppendOnlyFolder = 0x20000007;
     static constexpr int kNameWindowsAlters = 0x20000008;

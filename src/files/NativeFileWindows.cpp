@@ -145,19 +145,13 @@ NativeFile NativeFile::CreateNew(const std::string& path, const NativeFile* acce
     if (accessLike != nullptr && RunsOnWine()) {
         wine.emplace(Win32Handle(accessLike->m_handle));
     }
-    try {
-        NativeFile file(Open(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW,
-                             wine ? wine->Attributes() : nullptr),
-                        path);
-        // A closing console gives a program seconds; a flush on a slow disk may take longer.
-        file.m_goesAtExit = SetDeletePending(Win32Handle(file.m_handle), true);
-        return file;
-    } catch (const InOutError& error) {
-        if (error.code() == ERROR_ALREADY_EXISTS) {
-            throw InOutError(InOutError::kFileExists);
-        }
-        throw;
-    }
+    // CREATE_NEW fails with ERROR_FILE_EXISTS, which is kFileExists.
+    NativeFile file(Open(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, CREATE_NEW,
+                         wine ? wine->Attributes() : nullptr),
+                    path);
+    // A closing console gives a program seconds; a flush on a slow disk may take longer.
+    file.m_goesAtExit = SetDeletePending(Win32Handle(file.m_handle), true);
+    return file;
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept

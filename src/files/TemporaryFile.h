@@ -69,7 +69,7 @@ public:
 private:
     std::string m_name;
     NativeFile m_file;
-    BackgroundFlush m_flush{m_file};
+    BackgroundFlush m_flush{[this] { m_file.FlushData(); }};
     FileSystem::FileId m_id;
     bool m_named = false;
 };

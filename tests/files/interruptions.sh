@@ -114,6 +114,30 @@ else
     [ $failures -eq $before ] &&
         ok "SIGKILL before each of $runs system calls of a conversion, with and without backups, swaps and hard links${bound:+, and on bindfs}: each file complete, each retry converted with the original as the backup"
 
+    # The flushes made while a large file is written, on a thread of their own (one every 16 MB):
+    # killed before each, on a file of 40 MB.
+    blocks 40 > "$scratch/large.orig"
+    converted_copy "$scratch/large.orig" "$scratch/large.conv"
+    runs=0
+    before=$failures
+    for keep in "" --keep-backup; do
+        cp "$scratch/large.orig" "$scratch/k/l.atr"
+        traced -f -qq -o "$scratch/trace" -e trace=fdatasync "$converter" $keep "$scratch/k/l.atr"
+        flushes=$(grep -c -E "^[0-9]+ +fdatasync\(" "$scratch/trace")
+        [ "$flushes" -ge 2 ] || fail "a 40 MB conversion made $flushes flushes while writing"
+        for i in $(seq 1 "$flushes"); do
+            rm -f "$scratch"/k/l.* "$scratch"/k/.l*
+            cp "$scratch/large.orig" "$scratch/k/l.atr"
+            quietly traced -f -qq -o /dev/null -e inject="fdatasync:signal=KILL:when=$i" "$converter" $keep "$scratch/k/l.atr"
+            runs=$((runs + 1))
+            cmp -s "$scratch/k/l.atr" "$scratch/large.orig" || fail "killed before flush #$i while writing: the file changed"
+            retried "$scratch/k/l.atr" "killed before flush #$i while writing${keep:+ with backups}" "$scratch/large.conv" "$keep" "$scratch/large.orig"
+        done
+    done
+    rm -f "$scratch"/k/l.* "$scratch"/large.*
+    [ $failures -eq $before ] &&
+        ok "SIGKILL before each of $runs flushes made while large files were written: each file as it was, each retry converted"
+
     # A restore (the backup back in the file's place, the file becoming the backup) killed the
     # same way: at every point the original stands under the file's name or the backup's, and
     # the converted content under the other or, where names cannot be swapped and the kill came
