@@ -7,11 +7,6 @@ namespace brelvo {
 namespace {
 
 constexpr char kEndMark = '\x1a';
-constexpr std::size_t kKeptLineCapacity = 1024 * 1024;
-
-void RemoveCarriageReturns(std::string& text) {
-    std::erase(text, '\r');
-}
 
 // Scans sixteen bytes at a time where the compiler offers vector types: at a byte per
 // iteration this test alone would cost as much as the whole conversion. A CR in the last byte
@@ -57,62 +52,66 @@ bool LineReader::AtEndMark() {
     return AtEnd() || m_buffer[m_pos] == kEndMark;
 }
 
-bool LineReader::ReadLine(std::string_view& line) {
-    if (AtEnd()) {
-        return false;
+bool LineReader::ReadPiece(std::string_view& piece, bool& lineEnded) {
+    if (m_pos == m_end && !Fill()) {
+        if (!m_inLine) {
+            return false;
+        }
+        // The last line stops at the end of the input, without a line end (a CR before it
+        // was a lone one).
+        m_verbatim = false;
+        m_crBeforeFill = false;
+        return Hand(nullptr, 0, true, piece, lineEnded);
     }
     const char* start = m_buffer.data() + m_pos;
+    if (m_crBeforeFill) {
+        m_crBeforeFill = false;
+        if (*start == '\n') {
+            ++m_pos;
+            return Hand(nullptr, 0, true, piece, lineEnded);
+        }
+        m_verbatim = false;
+    }
     const std::size_t available = m_end - m_pos;
     const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
-    if (lineFeed == nullptr) {
-        return ReadLongLine(line);
+    std::size_t length = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - start) : available;
+    if (m_mayHoldLoneCr) {
+        // The piece stops at a CR, which is left out; whether it ends the line, the next byte
+        // tells, and it may only come with the next fill.
+        const auto* carriageReturn = static_cast<const char*>(std::memchr(start, '\r', length));
+        if (carriageReturn != nullptr) {
+            const auto before = static_cast<std::size_t>(carriageReturn - start);
+            m_pos += before + 1;
+            if (m_pos == m_end) {
+                m_crBeforeFill = true;
+                return Hand(start, before, false, piece, lineEnded);
+            }
+            if (carriageReturn[1] == '\n') {
+                ++m_pos;
+                return Hand(start, before, true, piece, lineEnded);
+            }
+            m_verbatim = false;
+            return Hand(start, before, false, piece, lineEnded);
+        }
     }
-    auto length = static_cast<std::size_t>(lineFeed - start);
+    if (lineFeed == nullptr) {
+        m_pos = m_end;
+        return Hand(start, length, false, piece, lineEnded);
+    }
     m_pos += length + 1;
     if (length > 0 && start[length - 1] == '\r') {
         --length;
     } else {
         m_verbatim = false;
     }
-    if (!m_mayHoldLoneCr || std::memchr(start, '\r', length) == nullptr) {
-        line = std::string_view(start, length);
-        return true;
-    }
-    m_line.assign(start, length);
-    RemoveCarriageReturns(m_line);
-    m_verbatim = false;
-    line = m_line;
-    return true;
+    return Hand(start, length, true, piece, lineEnded);
 }
 
-// The rest of the buffer holds no line end: collect the line across fills.
-bool LineReader::ReadLongLine(std::string_view& line) {
-    if (m_line.capacity() > kKeptLineCapacity) {
-        std::string().swap(m_line);  // give back what an earlier giant line took
-    }
-    m_line.assign(m_buffer.data() + m_pos, m_end - m_pos);
-    m_pos = m_end;
-    bool ended = false;
-    while (Fill()) {
-        const char* start = m_buffer.data();
-        const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', m_end));
-        if (lineFeed != nullptr) {
-            const auto length = static_cast<std::size_t>(lineFeed - start);
-            m_line.append(start, length);
-            m_pos = length + 1;
-            ended = true;
-            break;
-        }
-        m_line.append(start, m_end);
-        m_pos = m_end;
-    }
-    // Verbatim only with its CR LF and no other CR.
-    if (!ended || m_line.empty() || m_line.back() != '\r' ||
-        std::memchr(m_line.data(), '\r', m_line.size() - 1) != nullptr) {
-        m_verbatim = false;
-    }
-    RemoveCarriageReturns(m_line);
-    line = m_line;
+bool LineReader::Hand(const char* start, std::size_t length, bool lineEnded, std::string_view& piece,
+                      bool& ended) {
+    piece = length > 0 ? std::string_view(start, length) : std::string_view();
+    ended = lineEnded;
+    m_inLine = !lineEnded;
     return true;
 }
 

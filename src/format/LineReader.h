@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,9 +7,9 @@
 
 namespace brelvo {
 
-// Reads attribute-file lines through a buffer. A line ends at LF; every CR is dropped, so
-// CR LF ends a line and a lone CR vanishes from its line. Memory stays at the buffer plus the
-// longest line, however large the file.
+// Reads attribute-file lines through a buffer. A line ends at LF; every CR is dropped, so CR LF
+// ends a line and a lone CR vanishes from its line. Lines are handed out in pieces as they stand
+// in the buffer, never collected, so memory stays at the buffer whatever the length of a line.
 class LineReader {
 public:
     explicit LineReader(ByteSource& source, std::size_t bufferSize = 256 * 1024);
@@ -19,15 +18,17 @@ public:
     bool AtEnd() { return m_pos == m_end && !Fill(); }
     // True when no byte is left or the next one is Ctrl-Z, the old end-of-file mark.
     bool AtEndMark();
-    // The next line, valid until the next call; false when no byte is left.
-    bool ReadLine(std::string_view& line);
+    // The next piece of the current line, or of the next line once one has ended: bytes of the
+    // line in order, its CRs left out, valid until the next call. lineEnded is set with a line's
+    // last piece, which may be empty. False, at a line's start, when no byte is left.
+    bool ReadPiece(std::string_view& piece, bool& lineEnded);
     // True while every line read so far stands in the input exactly as it was handed out,
     // followed by CR LF: writing the lines back so gives the bytes read.
     bool Verbatim() const { return m_verbatim; }
 
 private:
     bool Fill();
-    bool ReadLongLine(std::string_view& line);
+    bool Hand(const char* start, std::size_t length, bool lineEnded, std::string_view& piece, bool& ended);
 
     ByteSource& m_source;
     std::vector<char> m_buffer;
@@ -37,7 +38,9 @@ private:
     // almost never do, and knowing it spares a search of every line for CRs.
     bool m_mayHoldLoneCr = false;
     bool m_verbatim = true;
-    std::string m_line;  // a line that spans buffer fills or holds a CR
+    bool m_inLine = false;
+    // The previous buffer ended in a CR: its line ends here if an LF follows.
+    bool m_crBeforeFill = false;
 };
 
 }  // namespace brelvo

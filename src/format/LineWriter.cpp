@@ -1,5 +1,6 @@
 #include "LineWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace brelvo {
@@ -14,6 +15,18 @@ void LineWriter::WriteOverflowing(std::string_view text) {
     }
     std::memcpy(m_buffer.data(), text.data(), text.size());
     m_used = text.size();
+}
+
+void LineWriter::WriteRepeated(char character, std::uint64_t count) {
+    while (count > 0) {
+        if (m_used == m_buffer.size()) {
+            Flush();
+        }
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_buffer.size() - m_used));
+        std::memset(m_buffer.data() + m_used, character, n);
+        m_used += n;
+        count -= n;
+    }
 }
 
 void LineWriter::Flush() {

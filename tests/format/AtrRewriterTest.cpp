@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,17 @@ public:
 // A short option text keeps the expected bytes readable; it ends in " )" like the real one.
 constexpr const char* kOptions = " X )";
 
+// Lines are read through a buffer of 16 bytes, so those of the cases below cross fills.
 std::string Rewrite(const std::string& input, const std::string& options = kOptions,
-                    std::size_t chunk = 1 << 20) {
+                    std::size_t chunk = 1 << 20, std::size_t bufferSize = 16) {
     test::MemorySource source(input, chunk);
     test::MemorySink sink;
     RecordingListener listener;
-    LineReader reader(source, 16);
+    LineReader reader(source, bufferSize);
     LineWriter writer(sink, 8);
-    AtrRewriter(options, listener).Rewrite(reader, writer);
+    const bool changed = AtrRewriter(options, listener).Rewrite(reader, writer);
     writer.Flush();
+    EXPECT_EQ(changed, sink.bytes != input) << "told the wrong thing about its change";
     return sink.bytes;
 }
 
@@ -96,6 +99,46 @@ TEST(AtrRewriterTest, RewritesBlocksByteForByte) {
          "header\r\n\r\nm\r\n\topt ( celllookedge X )\r\n}\r\n"},
         {"brace with trailing blank does not end a block", "} \r\nx\r\n}\r\n",
          "\topt ( celllookedge X )\r\n}\r\nx\r\n\topt ( celllookedge X )\r\n}\r\n"},
+        {"a converted block is written back as it was",
+         "m\r\n\tspc ( 0.000 0.100 0.000 )\r\n \topt ( a celllookedge X )\r\n  } x\r\n}\r\n",
+         "m\r\n\tspc ( 0.000 0.100 0.000 )\r\n \topt ( a celllookedge X )\r\n  } x\r\n}\r\n"},
+        {"a specular line indented otherwise than with one tab", "  spc ( 0.000 0.100 0.000 )\r\n",
+         "\tspc ( 0.000 0.100 0.000 )\r\n"},
+        {"option text longer than the one written", "\topt ( celllookedge X ) )\r\n",
+         "\topt ( celllookedge X )\r\n"},
+        {"option line ending in its keyword", "\topt ( a celllookedge\r\n", "\topt ( a celllookedge X )\r\n"},
+        {"option line ending in most of the keyword", "\topt ( a celllookedg\r\n",
+         "\topt ( a celllookedcelllookedge X )\r\n"},
+        {"option line that is its prefix alone", "  opt ( \r\n", "  opt (celllookedge X )\r\n"},
+        {"keyword after a false start", "\topt ( cellcelllookedge z )\r\n",
+         "\topt ( cellcelllookedge X )\r\n"},
+        // Indentation longer than the reader's buffer, before each kind of line.
+        {"long indentation before an option line", std::string(40, '\t') + "opt ( a )\r\n}\r\n",
+         std::string(40, '\t') + "opt ( a celllookedge X )\r\n}\r\n"},
+        {"long indentation before a closing line", std::string(20, ' ') + std::string(20, '\t') + "} x\r\n",
+         "\topt ( celllookedge X )\r\n}\r\n"},
+        {"long indentation before a closing line after an option line",
+         "opt ( celllookedge X )\r\n" + std::string(40, '\t') + "} x\r\n",
+         "opt ( celllookedge X )\r\n" + std::string(40, '\t') + "} x\r\n"},
+        {"long indentation before a specular line", std::string(40, '\x01') + "spc ( 1 )\r\n",
+         "\tspc ( 0.000 0.100 0.000 )\r\n"},
+        {"long indentation before another line", " \t \t" + std::string(200, '\t') + "  dif ( 1 )\r\n",
+         " \t \t" + std::string(200, '\t') + "  dif ( 1 )\r\n"},
+        {"long indentation alone", std::string(40, '\t') + "\r\n" + std::string(40, ' '),
+         std::string(40, '\t') + "\r\n" + std::string(40, ' ') + "\r\n"},
+        {"long indentation with a prefix of a kind",
+         std::string(40, '\t') + "spc(\r\n" + std::string(40, '\t') + "op",
+         std::string(40, '\t') + "spc(\r\n" + std::string(40, '\t') + "op\r\n"},
+        // Lines of several buffers, the last without a line end.
+        {"long option line with its keyword at the far end", "\topt ( " + longLine + " celllookedge z )\r\n",
+         "\topt ( " + longLine + " celllookedge X )\r\n"},
+        {"long option line without the keyword at the end of the file", "\topt ( " + longLine + ")",
+         "\topt ( " + longLine + "celllookedge X )\r\n"},
+        {"long specular line", "\tspc ( " + longLine + " )\r\n", "\tspc ( 0.000 0.100 0.000 )\r\n"},
+        {"long closing line", "} " + longLine + "\r\n", "\topt ( celllookedge X )\r\n}\r\n"},
+        {"long line without a line end at the end of the file", "m\r\n" + longLine,
+         "m\r\n" + longLine + "\r\n"},
+        {"long line with lone crs", longLine + "\r" + longLine + "\r\r\n", longLine + longLine + "\r\n"},
     };
     for (const auto& c : cases) {
         // Reading in one-byte pieces makes every line cross buffer fills.
@@ -104,6 +147,56 @@ TEST(AtrRewriterTest, RewritesBlocksByteForByte) {
             EXPECT_EQ(Rewrite(c.input, kOptions, chunk), c.output);
         }
     }
+}
+
+// Each line of the block starts at every place in the reader's buffer in turn, so that its
+// keyword, its prefix and its indentation are cut at every point once.
+TEST(AtrRewriterTest, LinesCutAtEveryBufferBoundary) {
+    const std::string input =
+        "\topt ( a celllookedge old )\r\n"
+        "\topt ( a celllookedge\r\n"
+        "\topt ( a cellcelllookedge\r\n"
+        "\topt ( a celllookedg )\r\n"
+        "\t\t  spc ( 1 )\r\n"
+        "\tspc ( 0.000 0.100 0.000 )\r\n"
+        "\t\t  } x\r\n"
+        "}\r\n";
+    const std::string output =
+        "\topt ( a celllookedge X )\r\n"
+        "\topt ( a celllookedge X )\r\n"
+        "\topt ( a cellcelllookedge X )\r\n"
+        "\topt ( a celllookedg celllookedge X )\r\n"
+        "\tspc ( 0.000 0.100 0.000 )\r\n"
+        "\tspc ( 0.000 0.100 0.000 )\r\n"
+        "\t\t  } x\r\n"
+        "}\r\n";
+    for (const std::size_t bufferSize : {std::size_t{5}, std::size_t{16}}) {
+        for (std::size_t shift = 0; shift < 2 * bufferSize; ++shift) {
+            SCOPED_TRACE("buffer " + std::to_string(bufferSize) + ", shifted by " + std::to_string(shift));
+            const std::string padding(shift, 'p');
+            EXPECT_EQ(Rewrite(padding + "\n" + input, kOptions, 1 << 20, bufferSize),
+                      padding + "\r\n" + output);
+        }
+    }
+}
+
+// Indentation made of short runs is kept up to a limit, then written on the chance that the
+// line keeps it; a line that would drop it then fails, as it would without the memory.
+TEST(AtrRewriterTest, IndentationBeyondWhatIsKept) {
+    std::string mixed;
+    while (mixed.size() < Indentation::kLimit + 3000) {
+        mixed += "\t \x01";
+    }
+    EXPECT_EQ(Rewrite(mixed + "dif ( 1 )\r\n}\r\n", kOptions, 1 << 20, 4096),
+              mixed + "dif ( 1 )\r\n\topt ( celllookedge X )\r\n}\r\n");
+    EXPECT_EQ(Rewrite(mixed + "opt ( a )\r\n}\r\n", kOptions, 1 << 20, 4096),
+              mixed + "opt ( a celllookedge X )\r\n}\r\n");
+    EXPECT_EQ(Rewrite(mixed + "\r\n", kOptions, 1 << 20, 4096), mixed + "\r\n");
+    EXPECT_THROW(Rewrite(mixed + "spc ( 1 )\r\n", kOptions, 1 << 20, 4096), std::bad_alloc);
+    EXPECT_THROW(Rewrite("m\r\n" + mixed + "}\r\n", kOptions, 1 << 20, 4096), std::bad_alloc);
+    // Runs of one character take a few bytes, however long.
+    const std::string tabs(2 * Indentation::kLimit, '\t');
+    EXPECT_EQ(Rewrite(tabs + "spc ( 1 )\r\n", kOptions, 1 << 20, 4096), "\tspc ( 0.000 0.100 0.000 )\r\n");
 }
 
 TEST(AtrRewriterTest, WorkedExampleWithTheStartSettings) {

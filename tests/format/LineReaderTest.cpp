@@ -9,13 +9,29 @@
 namespace brelvo {
 namespace {
 
+// One line from its pieces; each piece is a view into the buffer, so no line is held whole.
+bool ReadLine(LineReader& reader, std::string& line, std::size_t bufferSize) {
+    std::string_view piece;
+    bool lineEnded = false;
+    line.clear();
+    while (!lineEnded) {
+        if (!reader.ReadPiece(piece, lineEnded)) {
+            EXPECT_TRUE(line.empty());
+            return false;
+        }
+        EXPECT_LE(piece.size(), bufferSize);
+        line += piece;
+    }
+    return true;
+}
+
 std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk, std::size_t bufferSize) {
     test::MemorySource source(bytes, chunk);
     LineReader reader(source, bufferSize);
     std::vector<std::string> lines;
-    std::string_view line;
-    while (reader.ReadLine(line)) {
-        lines.emplace_back(line);
+    std::string line;
+    while (ReadLine(reader, line, bufferSize)) {
+        lines.push_back(line);
     }
     return lines;
 }
@@ -56,19 +72,19 @@ TEST(LineReaderTest, EndMarkIsCtrlZOrNoMoreBytes) {
         "a\n\x1a"
         "b\n");
     LineReader reader(source, 2);
-    std::string_view line;
+    std::string line;
     EXPECT_FALSE(reader.AtEndMark());
-    ASSERT_TRUE(reader.ReadLine(line));
+    ASSERT_TRUE(ReadLine(reader, line, 2));
     EXPECT_EQ(line, "a");
     EXPECT_TRUE(reader.AtEndMark());
     EXPECT_FALSE(reader.AtEnd());
-    ASSERT_TRUE(reader.ReadLine(line));
+    ASSERT_TRUE(ReadLine(reader, line, 2));
     EXPECT_EQ(line,
               "\x1a"
               "b");
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_TRUE(reader.AtEndMark());
-    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_FALSE(ReadLine(reader, line, 2));
 }
 
 }  // namespace
