@@ -1,6 +1,7 @@
 // Measures the command-line converter on generated attribute files against the least any safe,
-// durable rewrite costs, its peak memory on a small and a large file, the same for many small
-// files and, given the GUI benchmark, the desktop program on the same file.
+// durable rewrite costs, its peak memory on a small and a large file, a file of the large one's
+// size that is one line (time and memory beside the large file), the same for many small files
+// and, given the GUI benchmark, the desktop program on the same file.
 // Usage:
 //   brelvo_bench BRELVO_CONVERT [MEGABYTES] [FOLDER] [BRELVO_GUI_BENCH]
 #include <sys/resource.h>
@@ -53,14 +54,15 @@ Measurement Run(const std::vector<std::string>& command) {
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-// Realistic material blocks of 5 to 12 lines, mostly CR LF, some LF, some with option lines.
-void Generate(const std::string& path, std::uint64_t bytes) {
+// Realistic material blocks of 5 to 12 lines, mostly CR LF, some LF, some with option lines;
+// or, as one line, the same with blanks for line ends (a file saved without them).
+void Generate(const std::string& path, std::uint64_t bytes, bool oneLine = false) {
     std::ofstream out(path, std::ios::binary);
     std::mt19937 random(42);
     std::uint64_t written = 0;
     std::string block;
     for (int n = 0; written < bytes; ++n) {
-        const char* eol = random() % 10 == 0 ? "\n" : "\r\n";
+        const char* eol = oneLine ? " " : random() % 10 == 0 ? "\n" : "\r\n";
         block = "material mat_" + std::to_string(n) + eol;
         const int lines = 3 + static_cast<int>(random() % 8);
         for (int i = 0; i < lines; ++i) {
@@ -177,6 +179,24 @@ int main(int argc, char** argv) {
     }
     const auto smallRun = Run({convert, small});
 
+    // The same size in one line, in turns with the large file.
+    constexpr int kLinePairs = 3;
+    const std::string oneLine = folder + "/one-line.atr";
+    const std::string oneLineWork = folder + "/one-line-work.atr";
+    Generate(oneLine, megabytes * 1000 * 1000, true);
+    std::vector<double> oneLineTimes;
+    std::vector<double> oneLineRatios;
+    long peakOneLine = 0;
+    for (int pair = 0; pair < kLinePairs; ++pair) {
+        std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
+        const double normalSeconds = Run({convert, work}).seconds;
+        std::filesystem::copy_file(oneLine, oneLineWork, std::filesystem::copy_options::overwrite_existing);
+        const auto converted = Run({convert, oneLineWork});
+        oneLineTimes.push_back(converted.seconds);
+        oneLineRatios.push_back(converted.seconds / normalSeconds);
+        peakOneLine = std::max(peakOneLine, converted.peakKilobytes);
+    }
+
     // Many small files: 1,000 of 10 KB, converted by one run against the floor for each.
     constexpr int kFiles = 1000;
     const std::string one = folder + "/one.atr";
@@ -232,6 +252,11 @@ int main(int argc, char** argv) {
                 static_cast<double>(smallRun.peakKilobytes) / 1024);
     std::printf("%-40s %8.1f MB\n", ("peak memory, " + std::to_string(megabytes) + " MB input").c_str(),
                 static_cast<double>(peakLarge) / 1024);
+    std::printf("one line of %.0f MB, %d pairs with the file above:\n",
+                static_cast<double>(std::filesystem::file_size(oneLine)) / 1e6, kLinePairs);
+    std::printf("%-40s %8.3f s\n", "brelvo-convert, median", Median(oneLineTimes));
+    std::printf("%-40s %8.2f x\n", "  / the file above, median of pairs", Median(oneLineRatios));
+    std::printf("%-40s %8.1f MB\n", "peak memory", static_cast<double>(peakOneLine) / 1024);
     std::printf("%d files of 10 KB, median of 3 runs, per file:\n", kFiles);
     std::printf("%-40s %8.2f ms\n", "floor: cat + pad, sync, mv", Median(manyFloor) * 1000);
     std::printf("%-40s %8.2f ms\n", "brelvo-convert, one run for all", Median(manyConvert) * 1000);

@@ -1,4 +1,6 @@
 // Feeds arbitrary bytes to the rewriter and checks what must hold whatever the rules say:
+//  - lines cut into pieces by a small buffer give the same bytes as lines read whole;
+//  - the rewriter tells a change exactly when the bytes written differ from those read;
 //  - every written line ends in CR LF, and no CR or LF stands anywhere else;
 //  - each line read gives one or two lines written (two where an option line is inserted);
 //  - converting the output again with the same settings gives the same bytes, with two exceptions:
@@ -31,21 +33,22 @@ public:
     void BlockEnded() override {}
 };
 
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
 std::string Rewrite(const std::string& input, std::size_t bufferSize) {
     test::MemorySource source(input, bufferSize);
     test::MemorySink sink;
     Silent progress;
     LineReader reader(source, bufferSize);
     LineWriter writer(sink, bufferSize);
-    AtrRewriter(kOptions, progress).Rewrite(reader, writer);
+    const bool changed = AtrRewriter(kOptions, progress).Rewrite(reader, writer);
     writer.Flush();
+    Require(changed == (sink.bytes != input));
     return sink.bytes;
-}
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
 }
 
 bool HoldsBareOptionPrefix(std::string_view input) {
@@ -91,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t bufferSize = size > 0 ? 1 + data[0] % 64 : 16;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string output = Rewrite(input, bufferSize);
+    // Inputs are far shorter than this buffer: each line comes in one piece.
+    Require(Rewrite(input, std::size_t{1} << 16) == output);
 
     std::size_t linesWritten = 0;
     bool reconvertible = true;
