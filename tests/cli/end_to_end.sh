@@ -155,20 +155,32 @@ if [ ${#command[@]} -eq 1 ] && command -v script > /dev/null; then
         [ "$(tr '\r' '\n' < tty.txt | grep -v '^ *$' | tail -n 1)" = "1 個のファイルを変換しました。2 個は変換していません" ]
 fi
 
-# One line longer than the memory allowed: a clean failure, the file as it was.
+# One line longer than the memory allowed: read in pieces, it is converted all the same.
 # Sanitizers and emulators reserve more address space than the limit allows.
 if [ ${#command[@]} -eq 1 ] && [ -z "${BRELVO_SANITIZED:-}" ]; then
     head -c 24000000 /dev/zero | tr '\0' 'x' > long.atr
     (ulimit -v 24000 && brelvo_convert long.atr 2> err.txt)
-    status=$?
-    check "a line beyond memory exits 1" [ $status -eq 1 ]
-    check "a line beyond memory is reported" grep -q '^brelvo-convert: long.atr: not enough memory$' err.txt
-    check "a line beyond memory leaves the file as it was" \
-        bash -c "[ \$(wc -c < long.atr) -eq 24000000 ] && [ -z \"\$(tr -d x < long.atr)\" ] && [ ! -e long.BAK ]"
-    check "a line beyond memory leaves no temporary file" [ -z "$(ls -A | grep brelvo)" ]
+    check "a line longer than the memory allowed is converted" [ $? -eq 0 ]
+    check "a line longer than the memory allowed gets its line end" \
+        bash -c "[ \$(wc -c < long.atr) -eq 24000002 ] && [ \"\$(tr -d x < long.atr | od -An -c | tr -d ' ')\" = '\\r\\n' ]"
+    check "a line longer than the memory allowed leaves no temporary file" [ -z "$(ls -A | grep brelvo)" ]
     rm -f long.atr
 else
     echo "SKIP a line beyond memory: the converter runs under a sanitizer or an emulator"
+fi
+
+# What a line needs more memory for than it is allowed: megabytes of mixed control characters
+# before a specular line, which drops them. A clean failure, the file as it was.
+if [ ${#command[@]} -eq 1 ]; then
+    { yes $'\t\x01' | tr -d '\n' | head -c 3000000; printf 'spc ( 1 )\r\n}\r\n'; } > mixed.atr
+    cp mixed.atr mixed.copy
+    brelvo_convert mixed.atr 2> err.txt
+    check "an indentation beyond memory exits 1" [ $? -eq 1 ]
+    check "an indentation beyond memory is reported" grep -q '^brelvo-convert: mixed.atr: not enough memory$' err.txt
+    check "an indentation beyond memory leaves the file as it was" cmp -s mixed.atr mixed.copy
+    check "an indentation beyond memory leaves no backup" [ ! -e mixed.BAK ]
+    check "an indentation beyond memory leaves no temporary file" [ -z "$(ls -A | grep brelvo)" ]
+    rm -f mixed.atr mixed.copy
 fi
 
 # File names reach a terminal with their control characters escaped.
