@@ -125,7 +125,7 @@ private:
 static_assert(AtrRewriter::kHeadSize == kOptionPrefix.size());
 
 // The pieces of one line, as the reader hands them out, empty ones skipped.
-class LinePieces {
+class AtrRewriter::LinePieces {
 public:
     explicit LinePieces(LineReader& in) : m_in(in) {}
 
@@ -208,6 +208,7 @@ bool AtrRewriter::RewriteLine(LineReader& in, LineWriter& out, bool& optionSeen)
         text = line.Next(piece);
     }
     if (!text) {
+        // Empty, or indentation alone: copied.
         m_indentation.WriteTo(out);
         out.EndLine();
         return false;

@@ -10,8 +10,6 @@
 
 namespace brelvo {
 
-class LinePieces;
-
 // Rewrites the lines of an attribute file for cel shading: every block gets the option text
 // after "celllookedge" (in its option line, or in one inserted before its closing line), every
 // specular line becomes the fixed low-specular line, and all other lines pass through. Lines are
@@ -31,6 +29,8 @@ public:
     static constexpr std::size_t kHeadSize = 6;
 
 private:
+    class LinePieces;
+
     void RewriteBlock(LineReader& in, LineWriter& out);
     // Reads one line and writes it as converted; true when it was a block end.
     bool RewriteLine(LineReader& in, LineWriter& out, bool& optionSeen);
