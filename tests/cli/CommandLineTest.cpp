@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CommandLine.h"
@@ -159,7 +160,11 @@ TEST(CommandLineTest, FoldersNeedRecursive) {
         CommandLine::Parse({"--recursive", root / "b.atr", root / "scene.atr"}).FilesToHandle();
     ASSERT_EQ(found.size(), 2U);
     EXPECT_EQ(found[0].path, root / "b.atr");
-    EXPECT_EQ(found[1].path, root / "scene.atr/sub/a.atr");
+    std::string walked = found[1].path;
+    std::replace(walked.begin(), walked.end(), '\\', '/');  // Windows' separator inside the folder
+    std::string expected = root / "scene.atr/sub/a.atr";
+    std::replace(expected.begin(), expected.end(), '\\', '/');
+    EXPECT_EQ(walked, expected);
 }
 
 #ifdef _WIN32

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -15,7 +16,8 @@ namespace {
 using test::Path;
 using test::WriteBytes;
 
-// What the walk found, as paths relative to the folder, with a listing failure's code.
+// What the walk found, as paths relative to the folder with "/" between names, with a listing
+// failure's code.
 std::vector<std::string> Walked(const test::TempFolder& root, const std::vector<std::string>& folders) {
     FolderWalk walk;
     std::vector<FolderWalk::Found> found;
@@ -25,6 +27,7 @@ std::vector<std::string> Walked(const test::TempFolder& root, const std::vector<
     std::vector<std::string> paths;
     for (const FolderWalk::Found& file : found) {
         std::string path = file.path.substr(root.path().size() + 1);
+        std::replace(path.begin(), path.end(), '\\', '/');
         paths.push_back(file.error == 0 ? path : path + " (" + std::to_string(file.error) + ")");
     }
     return paths;
@@ -41,17 +44,17 @@ TEST(FolderWalkTest, TakesAttributeFilesInNameOrder) {
     test::TempFolder root;
     MakeFolders(root, {"scene/sub/deeper", "scene/empty", "scene/z.atr", "scene/材質"});
     for (const char* file :
-         {"scene/b.atr", "scene/B.ATR", "scene/a.atr.bak", "scene/notes.txt", "scene/sub/c.atr",
+         {"scene/b.atr", "scene/Y.ATR", "scene/a.atr.bak", "scene/notes.txt", "scene/sub/c.atr",
           "scene/sub/deeper/d.AtR", "scene/z.atr/e.atr", "scene/材質/f.atr", "scene/sub.atr"}) {
         WriteBytes(root / file, "mat\n}\n");
     }
     const std::vector<std::string> expected = {
-        "scene/B.ATR",   "scene/b.atr",       "scene/sub/c.atr", "scene/sub/deeper/d.AtR",
+        "scene/Y.ATR",   "scene/b.atr",       "scene/sub/c.atr", "scene/sub/deeper/d.AtR",
         "scene/sub.atr", "scene/z.atr/e.atr", "scene/材質/f.atr"};
     EXPECT_EQ(Walked(root, {"scene"}), expected);
     // A folder named again, or inside one walked already, adds nothing.
     EXPECT_EQ(Walked(root, {"scene", "scene/sub", "scene/"}), expected);
-    std::vector<std::string> subFirst = {"scene/sub/c.atr", "scene/sub/deeper/d.AtR", "scene/B.ATR",
+    std::vector<std::string> subFirst = {"scene/sub/c.atr", "scene/sub/deeper/d.AtR", "scene/Y.ATR",
                                          "scene/b.atr",     "scene/sub.atr",          "scene/z.atr/e.atr",
                                          "scene/材質/f.atr"};
     EXPECT_EQ(Walked(root, {"scene/sub", "scene"}), subFirst);
