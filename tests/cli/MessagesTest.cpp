@@ -104,6 +104,12 @@ TEST(MessagesTest, FailuresKeepTheirDetail) {
     const auto failure = std::make_exception_ptr(InOutError(InOutError::kAttributeNotKept, "user.origin"));
     EXPECT_NE(Messages(Messages::Language::English).Failure(failure).find("user.origin"), std::string::npos);
     EXPECT_NE(Messages(Messages::Language::Japanese).Failure(failure).find("user.origin"), std::string::npos);
+    // A backup another user owns is theirs, which a restore must say as a conversion does.
+    const auto foreign = std::make_exception_ptr(InOutError(InOutError::kBackupOfAnotherUser, "alice"));
+    EXPECT_EQ(Messages(Messages::Language::English).Failure(foreign, true),
+              "the backup belongs to another user (alice) and is left alone");
+    EXPECT_EQ(Messages(Messages::Language::Japanese).Failure(foreign, true),
+              "バックアップは別のユーザー (alice) のファイルです。そのままにします");
     EXPECT_EQ(Messages(Messages::Language::English).Failure(std::make_exception_ptr(std::bad_alloc())),
               "not enough memory");
 }
