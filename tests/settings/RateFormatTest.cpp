@@ -75,9 +75,17 @@ TEST(RateFormatTest, WritesNonFiniteValuesAsWords) {
 
 // Every rate the desktop program can set must reach the command line as the text it writes.
 TEST(RateFormatTest, ReadsBackEveryTextItWrites) {
-    const double values[] = {0.003, -0.005, 0.00001, -2.5e-7, 1.0 / 3.0, 1e300 / 1000, -4294967296.0 / 1000,
+    const double values[] = {0.003,
+                             -0.005,
+                             0.00001,
+                             -2.5e-7,
+                             1.0 / 3.0,
+                             1e300 / 1000,
+                             -4294967296.0 / 1000,
                              std::numeric_limits<double>::denorm_min(),
-                             std::numeric_limits<double>::max() / 1000, 1e15, 0.0};
+                             std::numeric_limits<double>::max() / 1000,
+                             1e15,
+                             0.0};
     for (const double value : values) {
         const std::string text = FormatRate(value);
         SCOPED_TRACE(text);
@@ -115,9 +123,9 @@ TEST(RateFormatTest, ReadsDecimalNumbersOnly) {
         EXPECT_EQ(*read, value);
         EXPECT_EQ(std::signbit(*read), std::signbit(value));
     }
-    const char* const others[] = {"",   "abc",     "inf", "-inf", "nan",  "infinity", "0x1p3", "1,5",
-                                  "0.1x", "1e",    "1e+", "e5",   ".",    "-",        "+-1",  "--1",
-                                  " 1", "1 ",    "1.2.3", "1e5.0", "0,003", "１"};
+    const char* const others[] = {"",     "abc", "inf",   "-inf",  "nan",   "infinity", "0x1p3", "1,5",
+                                  "0.1x", "1e",  "1e+",   "e5",    ".",     "-",        "+-1",   "--1",
+                                  " 1",   "1 ",  "1.2.3", "1e5.0", "0,003", "１"};
     for (const char* text : others) {
         EXPECT_FALSE(ReadRate(text).has_value()) << text;
     }
