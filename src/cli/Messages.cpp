@@ -46,9 +46,9 @@ std::string Messages::CheckLine(bool wouldChange, const std::string& file) {
 std::string Messages::Help() const {
     if (m_language == Language::Japanese) {
         return "使い方: brelvo-convert [--preset=N] [--rate=R] [--keep-backup] [--any-name] [--recursive]\n"
-               "                      [--verbose] ファイル...\n"
+               "                       [--verbose] ファイル...\n"
                "        brelvo-convert --check [--preset=N] [--rate=R] [--any-name] [--recursive]\n"
-               "                      [--verbose] ファイル...\n"
+               "                       [--verbose] ファイル...\n"
                "        brelvo-convert --restore [--any-name] [--recursive] [--verbose] ファイル...\n"
                "        brelvo-convert --print-options [--preset=N] [--rate=R]\n"
                "\n"
