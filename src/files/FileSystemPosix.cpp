@@ -215,8 +215,10 @@ std::string OwnerName(const std::string& path) {
 std::optional<FolderListing> ListFolder(const std::string& folder, bool followLink) {
     // Opened once, so that the folder listed is the one whose identity is given and, without
     // followLink, no link put in its place meanwhile is followed.
-    const int fd = ::open(folder.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    const int fd = Uninterrupted([&] {
+        return ::open(folder.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    });
     if (fd < 0) {
         if (!followLink && errno == ELOOP) {
             return std::nullopt;
