@@ -451,7 +451,7 @@ saved_right_after_the_swap() {  # [--keep-backup | --restore]
     cp "$scratch/first.err" "$scratch/actor.err"
     case $option in
         --keep-backup) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" "$scratch/actor.orig" ;;
-        --restore) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" "$scratch/actor.conv" ;;
+        --restore) expect 1 復元中に別のプログラムがファイルを変更しました "$scratch/saved" "$scratch/actor.conv" ;;
         *) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" ;;
     esac
 }
