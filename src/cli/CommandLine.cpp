@@ -1,31 +1,28 @@
 #include "CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
 
 #include "FilePath.h"
+#include "FileSystem.h"
+#include "RateFormat.h"
 
 namespace brelvo {
 
 namespace {
 
+// Every rate the main window's box can leave is finite, negative and huge ones included: a
+// script passes on what the user set there.
 double ParseRate(std::string_view text) {
-    std::string_view digits = text;
-    if (digits.starts_with('+')) {
-        digits.remove_prefix(1);
-    }
-    double value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || digits.starts_with('-') != text.starts_with('-') || result.ec != std::errc() ||
-        result.ptr != digits.data() + digits.size() || !std::isfinite(value)) {
+    const std::optional<double> rate = ReadRate(text);
+    if (!rate) {
         throw UsageError(UsageError::Problem::InvalidRate, std::string(text));
     }
-    if (value < CommandLine::kMinimumRate || value > CommandLine::kMaximumRate) {
-        throw UsageError(UsageError::Problem::RateOutOfRange, std::string(text));
+    if (!std::isfinite(*rate)) {
+        throw UsageError(UsageError::Problem::RateTooLarge, std::string(text));
     }
-    return value;
+    return *rate;
 }
 
 int ParsePreset(std::string_view text) {
@@ -103,6 +100,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         } else if (name == "--any-name") {
             noValue();
             line.anyName = true;
+        } else if (name == "--recursive") {
+            noValue();
+            line.recursive = true;
         } else if (name == "--verbose") {
             noValue();
             line.verbose = true;
@@ -122,7 +122,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         }
     }
     if (printOptions) {
-        if (!line.files.empty() || line.keepBackup || line.anyName || check || restore) {
+        if (!line.files.empty() || line.keepBackup || line.anyName || line.recursive || check || restore) {
             throw UsageError(UsageError::Problem::PrintOptionsAlone, {});
         }
         line.action = Action::PrintOptions;
@@ -145,15 +145,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     return line;
 }
 
-void CommandLine::RequireAtrNames() const {
-    if (anyName) {
-        return;
-    }
+std::vector<FolderWalk::Found> CommandLine::FilesToHandle() const {
+    std::vector<FolderWalk::Found> found;
+    FolderWalk walk;
     for (const std::string& file : files) {
-        if (!FilePath::HasAtrEnding(file)) {
+        if (FileSystem::Status(file, true).folder) {
+            if (!recursive) {
+                throw UsageError(UsageError::Problem::IsAFolder, file);
+            }
+            walk.Add(file, found);
+        } else if (anyName || FilePath::HasAtrEnding(file)) {
+            found.push_back({file});
+        } else {
             throw UsageError(UsageError::Problem::NotAnAtrName, file);
         }
     }
+    return found;
 }
 
 }  // namespace brelvo

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FolderWalk.h"
 #include "UsageError.h"
 
 namespace brelvo {
@@ -17,21 +18,20 @@ struct CommandLine {
     int preset = 4;  // as the main window numbers its presets, 1 to 4
     double rate = 0.003;
     bool keepBackup = false;
-    bool anyName = false;  // convert files whatever their names
-    bool verbose = false;  // list each file as it is converted
+    bool anyName = false;    // convert files named on the line whatever their names
+    bool recursive = false;  // take the attribute files under the folders named
+    bool verbose = false;    // list each file as it is converted
     std::vector<std::string> files;
 
     // Throws UsageError for anything it does not understand.
     static CommandLine Parse(const std::vector<std::string>& arguments);
 
-    // Throws UsageError, before anything is converted, for a file whose name does not end in
-    // ".atr" (ASCII capitals or not) unless anyName is set: a file of another kind would be
-    // rewritten as if it were an attribute file, or a backup name made for it by mistake.
-    void RequireAtrNames() const;
-
-    // The rates the main window's box can be given as a thickness: 0 to 999 thousandths.
-    static constexpr double kMinimumRate = 0;
-    static constexpr double kMaximumRate = 0.999;
+    // The files to handle, in order: those named, and with recursive the attribute files under
+    // the folders named. Throws UsageError before anything is done for a folder named without
+    // recursive, and for a file whose name does not end in ".atr" (ASCII capitals or not) unless
+    // anyName is set: a file of another kind would be rewritten as if it were an attribute file,
+    // or a backup name made for it by mistake.
+    std::vector<FolderWalk::Found> FilesToHandle() const;
 };
 
 }  // namespace brelvo

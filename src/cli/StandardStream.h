@@ -6,8 +6,8 @@
 namespace brelvo {
 
 // Standard output or standard error as the converter writes to them: UTF-8 text, which a
-// Windows console is given as wide characters (whatever its code page) and everything else,
-// files and pipes, as the bytes they are.
+// Windows console is given as wide characters (whatever its code page), and Windows files and
+// pipes in the console's code page; elsewhere files and pipes get the bytes as they are.
 class StandardStream {
 public:
     explicit StandardStream(std::FILE* stream) : m_stream(stream) {}

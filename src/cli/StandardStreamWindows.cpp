@@ -3,6 +3,7 @@
 #include <io.h>
 
 #include <string>
+#include <string_view>
 
 #include "StandardStream.h"
 
@@ -18,6 +19,32 @@ HANDLE HandleOf(std::FILE* stream) {
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
     return GetConsoleMode(handle, &mode) != 0;
+}
+
+std::wstring Wide(std::string_view utf8) {
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+
+// Text redirected to a file or a pipe is in the console's code page, as Windows' own tools write
+// it and as "type" and PowerShell read it back; without a console, in the system's. That is UTF-8
+// where the user chose it (chcp 65001, or the system-wide UTF-8 option); elsewhere a character
+// the code page lacks becomes "?".
+std::string InCodePage(std::string_view utf8) {
+    const UINT console = GetConsoleOutputCP();
+    const UINT codePage = console != 0 ? console : GetACP();
+    if (codePage == CP_UTF8 || utf8.empty()) {
+        return std::string(utf8);
+    }
+    const std::wstring wide = Wide(utf8);
+    const int wideSize = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(codePage, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), wideSize, bytes.data(), length, nullptr, nullptr);
+    return bytes;
 }
 
 }  // namespace
@@ -37,7 +64,8 @@ int StandardStream::Columns() const {
 bool StandardStream::Write(std::string_view text) {
     const HANDLE handle = HandleOf(m_stream);
     if (!IsConsole(handle)) {
-        return std::fwrite(text.data(), 1, text.size(), m_stream) == text.size() &&
+        const std::string bytes = InCodePage(text);
+        return std::fwrite(bytes.data(), 1, bytes.size(), m_stream) == bytes.size() &&
                std::fflush(m_stream) == 0;
     }
     // A console shows bytes in its own code page, which is seldom UTF-8 (Japanese Windows: 932);
@@ -46,10 +74,7 @@ bool StandardStream::Write(std::string_view text) {
     if (text.empty()) {
         return true;
     }
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    const std::wstring wide = Wide(text);
     DWORD written = 0;
     return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
 }

@@ -92,7 +92,7 @@ std::string TerminalProgress::Line(std::size_t index, std::size_t count, const s
         return start < name.size() ? "..." + name.substr(start) : std::string();
     };
     const std::string name = Printable(path);
-    const std::string tail = block.empty() ? std::string() : " : block " + block;
+    const std::string tail = block.empty() ? std::string() : " : " + block;
     std::string fitted = shortened(name, room - Width(head) - Width(tail));
     if (!fitted.empty()) {
         return head + fitted + tail;
@@ -117,6 +117,9 @@ void TerminalProgress::ProgressChanged(const Progress& progress) {
     block = block.starts_with(prefix) ? block.substr(prefix.size()) : std::string();
     while (!block.empty() && (block.back() == '\n' || block.back() == '\r')) {
         block.pop_back();
+    }
+    if (!block.empty()) {
+        block = m_blockWord + " " + block;
     }
     const int columns = m_stream.Columns();
     Draw(Line(m_index, m_count, m_path, block, columns), columns);

@@ -15,10 +15,12 @@ public:
         TakesNoValue,
         InvalidPreset,
         InvalidRate,
-        RateOutOfRange,
+        RateTooLarge,  // beyond the largest double
         PrintOptionsAlone,
         NoFiles,
         NotAnAtrName,
+        // A folder named without --recursive.
+        IsAFolder,
         NoMatch,
         // An option that cannot go with --check (which changes nothing) or --restore (which
         // puts backups back and converts nothing); the argument is that option.

@@ -16,16 +16,18 @@ void ConversionRun::Convert(const std::vector<std::string>& files, bool restartB
     }
 }
 
-void ConversionRun::ConvertOne(const std::string& path) {
+bool ConversionRun::ConvertOne(const std::string& path) {
     m_current = path;
     Interruption::ThrowIfRequested();
+    bool changed = false;
     try {
-        ConvertAtrFile(path, m_edgeOptions, m_makeBackup, m_progress, &m_backups);
+        changed = ConvertAtrFile(path, m_edgeOptions, m_makeBackup, m_progress, &m_backups);
     } catch (...) {
         m_progress.FileFailed();
         throw;
     }
     m_progress.Settle();
+    return changed;
 }
 
 }  // namespace brelvo

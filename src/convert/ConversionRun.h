@@ -25,8 +25,9 @@ public:
     void Convert(const std::vector<std::string>& files, bool restartBar = true,
                  const Filter& convertible = {});
 
-    // Converts one file without touching the run's bar.
-    void ConvertOne(const std::string& path);
+    // Converts one file without touching the run's bar. Returns whether the file changed: a
+    // file converted already is left as it was.
+    bool ConvertOne(const std::string& path);
 
     // The file whose conversion failed, once Convert or ConvertOne has thrown.
     const std::string& FailedFile() const { return m_current; }

@@ -15,7 +15,7 @@ constexpr std::size_t kWriteBlock = 1 << 20;
 
 }  // namespace
 
-void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
+bool ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
                     Progress& progress, ConversionTarget::BackupsMade* made) {
     progress.FileStarted(path);
     const ConversionTarget target = ConversionTarget::Check(path, makeBackup, made);
@@ -32,6 +32,7 @@ void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool 
     if (makeBackup && made != nullptr) {
         made->push_back({FileSystem::Status(target.Backup(), false).id, replace.Result()});
     }
+    return changed;
 }
 
 }  // namespace brelvo

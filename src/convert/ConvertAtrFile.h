@@ -15,8 +15,8 @@ namespace brelvo {
 // InOutError: refusals (ConversionTarget::Check) and failures before the new content took the
 // name leave the file and its backup exactly as they were; a file that another program changed
 // meanwhile is not replaced. With `made`, backups this run made already are refused as backup
-// names for other files, and the new one is added.
-void ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
+// names for other files, and the new one is added. Returns whether the file changed.
+bool ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
                     Progress& progress, ConversionTarget::BackupsMade* made = nullptr);
 
 }  // namespace brelvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,5 +80,23 @@ bool HeldByConversion(const std::string& path);
 // The name of the file's owner as the system knows it (its number where it has no name), for
 // messages; empty where the platform has none to give.
 std::string OwnerName(const std::string& path);
+
+// One entry of a folder as the folder tells it: a symbolic link (on Windows a junction too) is a
+// link, whatever it points to.
+struct FolderEntry {
+    enum class Kind { File, Folder, Link, Other };
+    std::string name;
+    Kind kind = Kind::Other;
+};
+
+struct FolderListing {
+    FileId id;  // the folder that was listed
+    std::vector<FolderEntry> entries;
+};
+
+// The folder's entries, "." and ".." left out, in no particular order. A link under the name
+// itself is followed only with followLink; without, nothing is listed (nullopt). Throws
+// InOutError when the folder cannot be listed.
+std::optional<FolderListing> ListFolder(const std::string& folder, bool followLink);
 
 }  // namespace brelvo::FileSystem

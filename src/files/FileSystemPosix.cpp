@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "FilePath.h"
 #include "FileSystem.h"
@@ -209,6 +210,64 @@ std::string OwnerName(const std::string& path) {
         return found->pw_name;
     }
     return std::to_string(info.st_uid);
+}
+
+std::optional<FolderListing> ListFolder(const std::string& folder, bool followLink) {
+    // Opened once, so that the folder listed is the one whose identity is given and, without
+    // followLink, no link put in its place meanwhile is followed.
+    const int fd = Uninterrupted([&] {
+        return ::open(folder.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    });
+    if (fd < 0) {
+        if (!followLink && errno == ELOOP) {
+            return std::nullopt;
+        }
+        throw InOutError(ErrorCodeForPath(errno, folder));
+    }
+    FolderListing listing;
+    struct stat info {};
+    DIR* opened = ::fstat(fd, &info) == 0 ? ::fdopendir(fd) : nullptr;
+    if (opened == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        throw InOutError(ErrorCodeForPath(error, folder));
+    }
+    struct Closing {
+        void operator()(DIR* folder) const { ::closedir(folder); }
+    };
+    const std::unique_ptr<DIR, Closing> closing(opened);
+    listing.id = IdOf(info);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(opened);
+        if (entry == nullptr) {
+            if (errno != 0) {
+                throw InOutError(ErrorCodeForPath(errno, folder));
+            }
+            return listing;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            // Some file systems leave the type to a look of its own.
+            struct stat entryInfo {};
+            if (::fstatat(::dirfd(opened), entry->d_name, &entryInfo, AT_SYMLINK_NOFOLLOW) == 0) {
+                type = S_ISLNK(entryInfo.st_mode)   ? DT_LNK
+                       : S_ISDIR(entryInfo.st_mode) ? DT_DIR
+                       : S_ISREG(entryInfo.st_mode) ? DT_REG
+                                                    : DT_UNKNOWN;
+            }
+        }
+        using Kind = FolderEntry::Kind;
+        listing.entries.push_back({std::string(name), type == DT_REG   ? Kind::File
+                                                      : type == DT_DIR ? Kind::Folder
+                                                      : type == DT_LNK ? Kind::Link
+                                                                       : Kind::Other});
+    }
 }
 
 }  // namespace brelvo::FileSystem

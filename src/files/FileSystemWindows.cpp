@@ -107,6 +107,13 @@ bool OwnedByUser(HANDLE file) {
     return mine;
 }
 
+// A symbolic link or a junction: the reparse points that lead elsewhere, unlike those of cloud
+// files and deduplication, which hold the file or folder itself.
+bool IsLink(DWORD attributes, DWORD reparseTag) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
 bool IsReadOnly(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(FullPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -273,6 +280,66 @@ bool HeldByConversion(const std::string& path) {
 // Owners are compared only where the system keeps Unix owners.
 std::string OwnerName(const std::string&) {
     return {};
+}
+
+std::optional<FolderListing> ListFolder(const std::string& folder, bool followLink) {
+    std::wstring path = FullPath(folder);
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;  // lets folders be opened
+    if (!followLink) {
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    }
+    const Handle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, flags, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle.ok() || GetFileInformationByHandle(handle.get(), &info) == 0) {
+        throw InOutError(ErrorCodeForPath(static_cast<int>(GetLastError()), folder));
+    }
+    if (!followLink && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        // A reparse point of unknown kind counts as a link: not following is the safe side.
+        if (GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &tag, sizeof tag) == 0 ||
+            IsLink(tag.FileAttributes, tag.ReparseTag)) {
+            return std::nullopt;
+        }
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        throw InOutError(ErrorCodeFromSystem(ERROR_DIRECTORY));
+    }
+    FolderListing listing;
+    listing.id = IdOf(info);
+    if (!path.ends_with(L'\\')) {
+        path += L'\\';
+    }
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((path + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {  // a drive's root without a single entry
+            return listing;
+        }
+        throw InOutError(ErrorCodeForPath(static_cast<int>(error), folder));
+    }
+    // Closed however the listing ends: a name that cannot be held ends it with a throw.
+    const std::unique_ptr<void, decltype(&FindClose)> closing(search, &FindClose);
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        using Kind = FolderEntry::Kind;
+        // dwReserved0 holds a reparse point's tag.
+        const Kind kind = IsLink(found.dwFileAttributes, found.dwReserved0)          ? Kind::Link
+                          : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Folder
+                          : (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0    ? Kind::Other
+                                                                                     : Kind::File;
+        listing.entries.push_back({Utf8Path(found.cFileName), kind});
+    } while (FindNextFileW(search, &found) != 0);
+    const DWORD error = GetLastError();
+    if (error != ERROR_NO_MORE_FILES) {
+        throw InOutError(ErrorCodeForPath(static_cast<int>(error), folder));
+    }
+    return listing;
 }
 
 }  // namespace brelvo::FileSystem

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "CommandLine.h"
+#include "TempFolder.h"
 
 namespace brelvo {
 namespace {
@@ -23,6 +27,13 @@ TEST(CommandLineTest, ParsesOptionsInBothForms) {
         {{"--rate=+0.1", "a"}, 4, 0.1, false, {"a"}},
         {{"--rate=0", "a"}, 4, 0, false, {"a"}},
         {{"--rate=0.999", "a"}, 4, 0.999, false, {"a"}},
+        // Every rate the main window's box can leave: negative, large, tiny, as the option line
+        // writes them.
+        {{"--rate", "-0.005", "a"}, 4, -0.005, false, {"a"}},
+        {{"--rate=1E-5", "a"}, 4, 0.00001, false, {"a"}},
+        {{"--rate=1e+300", "a"}, 4, 1e300, false, {"a"}},
+        {{"--rate=1.79769313486231E305", "a"}, 4, 1.79769313486231E305, false, {"a"}},
+        {{"--rate=4.94065645841247E-324", "a"}, 4, 4.94065645841247E-324, false, {"a"}},
         {{"--", "--odd name.atr", "-"}, 4, 0.003, false, {"--odd name.atr", "-"}},
     };
     for (const auto& c : cases) {
@@ -68,14 +79,14 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
         {{"--rate=", "f"}, Problem::InvalidRate},
         {{"--rate=inf", "f"}, Problem::InvalidRate},
         {{"--rate=nan", "f"}, Problem::InvalidRate},
-        {{"--rate=1e400", "f"}, Problem::InvalidRate},
         {{"--rate=+-1", "f"}, Problem::InvalidRate},
         {{"--rate=0.1x", "f"}, Problem::InvalidRate},
         {{"--rate=0,003", "f"}, Problem::InvalidRate},
-        {{"--rate=-1", "f"}, Problem::RateOutOfRange},
-        {{"--rate=-0.001", "f"}, Problem::RateOutOfRange},
-        {{"--rate=1", "f"}, Problem::RateOutOfRange},
-        {{"--rate=0.9991", "f"}, Problem::RateOutOfRange},
+        {{"--rate=0x1p3", "f"}, Problem::InvalidRate},
+        {{"--rate=-infinity", "f"}, Problem::InvalidRate},
+        {{"--rate= 0.1", "f"}, Problem::InvalidRate},
+        {{"--rate=1e400", "f"}, Problem::RateTooLarge},
+        {{"--rate=-1.79769313486232E308", "f"}, Problem::RateTooLarge},
         {{"--bogus", "f"}, Problem::UnknownOption},
         {{"-x", "f"}, Problem::UnknownOption},
         {{"--keep-backup=yes", "f"}, Problem::TakesNoValue},
@@ -84,6 +95,8 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
         {{"--print-options", "--any-name"}, Problem::PrintOptionsAlone},
         {{"--any-name=yes", "f"}, Problem::TakesNoValue},
         {{"--print-options", "--check"}, Problem::PrintOptionsAlone},
+        {{"--print-options", "--recursive"}, Problem::PrintOptionsAlone},
+        {{"--recursive=yes", "f"}, Problem::TakesNoValue},
         {{"--check"}, Problem::NoFiles},
         {{"--check=yes", "f"}, Problem::TakesNoValue},
         {{"--check", "--keep-backup", "f"}, Problem::NotWithCheck},
@@ -121,11 +134,37 @@ TEST(CommandLineTest, OtherNamesNeedAnyName) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         const auto line = CommandLine::Parse(c.arguments);
         if (c.accepted) {
-            EXPECT_NO_THROW(line.RequireAtrNames());
+            EXPECT_EQ(line.FilesToHandle().size(), line.files.size());
         } else {
-            EXPECT_THROW(line.RequireAtrNames(), UsageError);
+            EXPECT_THROW(line.FilesToHandle(), UsageError);
         }
     }
+}
+
+// A folder is walked only when asked: otherwise the user learns it is a folder and how to ask.
+TEST(CommandLineTest, FoldersNeedRecursive) {
+    test::TempFolder root;
+    std::filesystem::create_directories(test::Path(root / "scene.atr/sub"));
+    test::WriteBytes(root / "scene.atr/sub/a.atr", "mat\n}\n");
+    test::WriteBytes(root / "b.atr", "mat\n}\n");
+    for (const std::string& folder : {root / "scene.atr", root.path()}) {
+        try {
+            CommandLine::Parse({root / "b.atr", folder}).FilesToHandle();
+            ADD_FAILURE() << "accepted " << folder;
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.Reason(), UsageError::Problem::IsAFolder) << error.what();
+            EXPECT_EQ(error.Argument(), folder);
+        }
+    }
+    const auto found =
+        CommandLine::Parse({"--recursive", root / "b.atr", root / "scene.atr"}).FilesToHandle();
+    ASSERT_EQ(found.size(), 2U);
+    EXPECT_EQ(found[0].path, root / "b.atr");
+    std::string walked = found[1].path;
+    std::replace(walked.begin(), walked.end(), '\\', '/');  // Windows' separator inside the folder
+    std::string expected = root / "scene.atr/sub/a.atr";
+    std::replace(expected.begin(), expected.end(), '\\', '/');
+    EXPECT_EQ(walked, expected);
 }
 
 #ifdef _WIN32

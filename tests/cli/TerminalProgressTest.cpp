@@ -17,25 +17,26 @@ TEST(TerminalProgressTest, LineFitsTheTerminal) {
         int columns;
         const char* line;
     } const cases[] = {
-        {"scene.atr", "1234", 80, "[2/5] scene.atr : block 1234"},
+        {"scene.atr", "block 1234", 80, "[2/5] scene.atr : block 1234"},
         {"scene.atr", "", 80, "[2/5] scene.atr"},
         // The name gives way from the left, the last column stays free.
-        {"models/city/very-long-name.atr", "7", 47, "[2/5] models/city/very-long-name.atr : block 7"},
-        {"models/city/very-long-name.atr", "7", 46, "[2/5] ...ls/city/very-long-name.atr : block 7"},
-        {"models/city/very-long-name.atr", "7", 30, "[2/5] ...g-name.atr : block 7"},
+        {"models/city/very-long-name.atr", "block 7", 47, "[2/5] models/city/very-long-name.atr : block 7"},
+        {"models/city/very-long-name.atr", "block 7", 46, "[2/5] ...ls/city/very-long-name.atr : block 7"},
+        {"models/city/very-long-name.atr", "block 7", 30, "[2/5] ...g-name.atr : block 7"},
         // Japanese takes two columns a character, and is never cut inside one.
-        {"材質ファイル.atr", "12", 31, "[2/5] ...ァイル.atr : block 12"},
-        {"材質ファイル.atr", "12", 30, "[2/5] ...イル.atr : block 12"},
+        {"材質ファイル.atr", "block 12", 31, "[2/5] ...ァイル.atr : block 12"},
+        {"材質ファイル.atr", "block 12", 30, "[2/5] ...イル.atr : block 12"},
+        {"材質.atr", "ブロック 12", 80, "[2/5] 材質.atr : ブロック 12"},
         // Control characters in names are shown escaped.
-        {"a\x1b[2J.atr", "1", 80, "[2/5] a\\x1B[2J.atr : block 1"},
+        {"a\x1b[2J.atr", "block 1", 80, "[2/5] a\\x1B[2J.atr : block 1"},
         // Narrow terminals: the block goes first, then the name, then the whole line.
-        {"scene.atr", "1234", 20, "[2/5] scene.atr"},
-        {"models/city/very-long-name.atr", "1234", 20, "[2/5] ...g-name.atr"},
-        {"scene.atr", "1", 10, "[2/5]"},
-        {"scene.atr", "1", 6, "[2/5]"},
-        {"scene.atr", "1", 5, ""},
-        {"scene.atr", "1", 1, ""},
-        {"scene.atr", "1", 0, ""},
+        {"scene.atr", "block 1234", 20, "[2/5] scene.atr"},
+        {"models/city/very-long-name.atr", "block 1234", 20, "[2/5] ...g-name.atr"},
+        {"scene.atr", "block 1", 10, "[2/5]"},
+        {"scene.atr", "block 1", 6, "[2/5]"},
+        {"scene.atr", "block 1", 5, ""},
+        {"scene.atr", "block 1", 1, ""},
+        {"scene.atr", "block 1", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " in " + std::to_string(c.columns) + " columns");
@@ -51,7 +52,7 @@ TEST(TerminalProgressTest, DrawsOverItselfAndClearsAtTheEnd) {
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
     StandardStream file(stream);  // no terminal: 80 columns
-    TerminalProgress terminal(file);
+    TerminalProgress terminal(file, "block");
     Progress progress;
     terminal.StartFile(1, 2, "long-name.atr");
     progress.SetStatusText("long-name.atr : 10\r\n");

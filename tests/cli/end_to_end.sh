@@ -8,8 +8,21 @@ for part in "${parts[@]}"; do
     [ -n "$part" ] && command+=("$part")
 done
 brelvo_convert() { "${command[@]}" "$@"; }
-# Text output as read on any platform: a Windows console program ends its lines in CR LF.
-output_of() { brelvo_convert "$@" | tr -d '\r'; }
+windows=""
+[[ "${command[-1]}" == *.exe ]] && windows=1
+# Text as read on any platform: a Windows console program ends its lines in CR LF, and writes
+# files and pipes in the code page of the user's locale (932 for Japanese; under Wine without a
+# console, that of LANG).
+text_of() {  # [LOCALE]: standard input as UTF-8
+    if [ -n "$windows" ] && [[ "${1:-}" == ja* ]]; then
+        iconv -f CP932 -t UTF-8 | tr -d '\r'
+    else
+        tr -d '\r'
+    fi
+}
+output_of() { brelvo_convert "$@" | text_of; }
+# A path as the converter writes the names it finds in a folder: with Windows' separator there.
+native() { if [ -n "$windows" ]; then printf '%s' "${1//\//\\}"; else printf '%s' "$1"; fi; }
 sample=$(cd "$(dirname "$0")/../../data" && pwd)/sample.atr
 # English messages unless a case asks for Japanese.
 unset LC_ALL LC_MESSAGES
@@ -24,12 +37,42 @@ check() {  # description, then a command that must succeed
     if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 
+# What the converter says, in the user's language: Japanese under a Japanese locale, English
+# otherwise, always naming the file. Under Wine the language is the Windows user's, which Wine
+# takes from the locale when it is installed.
+japanese=ja_JP.UTF-8
+if [ ${#command[@]} -gt 1 ] && ! locale -a 2> /dev/null | grep -qi '^ja_JP.utf-\?8$'; then
+    echo "SKIP messages under $japanese: the locale is not installed for Wine"
+    japanese=""
+fi
 options_default=' draw 0.000 rate 0.003 shader 3 ( 0.000 0.000 0.000 ) ( 0.000 0.259 0.700 ) ( 0.259 10.000 1.000 ) )'
 check "--print-options with the defaults" [ "$(output_of --print-options)" = "$options_default" ]
 check "--print-options with preset and rate" [ "$(output_of --print-options --preset 1 --rate=0.00001)" = \
     ' draw 0.000 rate 1E-5 shader 3 ( 0.000 0.500 0.250 ) ( 0.500 0.626 0.750 ) ( 0.626 10.000 1.000 ) )' ]
 check "--version" grep -q '^brelvo-convert [0-9]' <<< "$(output_of --version)"
 check "--help shows the usage" grep -q '^Usage: brelvo-convert' <<< "$(output_of --help)"
+if [ -n "$japanese" ]; then
+    check "--help under $japanese is in Japanese" grep -q '^使い方: brelvo-convert' \
+        <(env -u LC_ALL -u LC_MESSAGES LANG=$japanese "${command[@]}" --help | text_of $japanese)
+fi
+
+# Every rate the main window can leave (its box's number / 1000, negative, huge or tiny) reaches
+# the option line byte for byte as the window would write it.
+while read -r given written; do
+    check "--rate=$given is written as $written" \
+        grep -q "^ draw 0.000 rate $written shader 3 " <<< "$(output_of --print-options --rate="$given")"
+done <<'RATES'
+-0.005 -0.005
+0.999 0.999
+1000000 1000000
+1E-5 1E-5
+1e-05 1E-5
+1e+300 1E300
+-4294967.296 -4294967.296
+4.94065645841247E-324 4.94065645841247E-324
+1.7976931348623E305 1.7976931348623E305
+0.30000000000000004 0.3
+RATES
 
 printf 'mat\n\tspc ( 1 )\n}\n' > a.atr
 cp a.atr b.atr
@@ -53,15 +96,7 @@ check "a failure exits 1" [ $status -eq 1 ]
 check "files before the failure stay converted" grep -q celllookedge d.atr
 check "files after the failure are untouched" [ "$(cat f.atr)" = "$(printf 'x\n}')" ]
 
-# What the converter says, in the user's language: Japanese under a Japanese locale, English
-# otherwise, always naming the file. Under Wine the language is the Windows user's, which Wine
-# takes from the locale when it is installed.
-japanese=ja_JP.UTF-8
-if [ ${#command[@]} -gt 1 ] && ! locale -a 2> /dev/null | grep -qi '^ja_JP.utf-\?8$'; then
-    japanese=""
-    echo "SKIP messages under $japanese: the locale is not installed for Wine"
-fi
-mkdir dir.atr
+mkdir dir.atr dir
 printf 'mat\n}\n' > own.BAK
 printf 'mat\n}\n' > m.atr
 printf 'notes\n' > m.txt
@@ -73,17 +108,19 @@ while IFS='|' read -r status arguments english japanese_text; do
         # shellcheck disable=SC2086 # the arguments are words
         env -u LC_ALL -u LC_MESSAGES LANG=$locale "${command[@]}" $arguments 2> err.txt > /dev/null
         actual=$?
-        first=$(head -n 1 err.txt | tr -d '\r')
+        first=$(text_of $locale < err.txt | head -n 1)
         check "$arguments under $locale: exit $status, '$expected' ($first)" \
             [ "$actual" -eq "$status" -a "$first" = "brelvo-convert: $expected" ]
     done
 done <<'CASES'
-1|nodir/x.atr|nodir/x.atr: folder not found|nodir/x.atr: 不正なファイル名です
+1|nodir/x.atr|nodir/x.atr: folder not found|nodir/x.atr: フォルダーが見つかりません
 1|missing.atr|missing.atr: file not found|missing.atr: ファイルが見つかりません
-1|dir.atr|dir.atr: is a folder|dir.atr: ファイルへのアクセスが拒否されました
-1|--any-name own.BAK|own.BAK: the file would be its own backup (.BAK)|own.BAK: 不正なファイル名です
-2|--rate=-1 m.atr|rate '-1' out of range: allowed are 0 to 0.999|輪郭線の比率 '-1' は範囲外です: 0 から 0.999 まで
-2|--rate=1 m.atr|rate '1' out of range: allowed are 0 to 0.999|輪郭線の比率 '1' は範囲外です: 0 から 0.999 まで
+2|dir.atr|'dir.atr' is a folder; give --recursive for the .atr files in it and its sub-folders|'dir.atr' はフォルダーです。中の .atr ファイルをサブフォルダーまで処理するには --recursive を付けます
+2|--check m.atr dir|'dir' is a folder; give --recursive for the .atr files in it and its sub-folders|'dir' はフォルダーです。中の .atr ファイルをサブフォルダーまで処理するには --recursive を付けます
+1|--any-name own.BAK|own.BAK: the file would be its own backup (.BAK)|own.BAK: ファイル自身がバックアップ (.BAK) になってしまいます
+2|--rate=nan m.atr|invalid rate 'nan': expected a decimal number such as 0.003, -0.005 or 1E-5|輪郭線の比率 'nan' は数ではありません: 0.003、-0.005、1E-5 のように書きます
+2|--rate=1,5 m.atr|invalid rate '1,5': expected a decimal number such as 0.003, -0.005 or 1E-5|輪郭線の比率 '1,5' は数ではありません: 0.003、-0.005、1E-5 のように書きます
+2|--rate=1e400 m.atr|rate '1e400' too large: a rate can be at most about 1.8E308 in size|輪郭線の比率 '1e400' は大きすぎます: 扱える大きさは約 1.8E308 までです
 2|--preset=9 m.atr|invalid preset '9': expected 1, 2, 3 or 4|プリセット '9' はありません: 1, 2, 3, 4 のどれかです
 2|--bogus m.atr|unknown option '--bogus'|不明なオプションです: '--bogus'
 2|m.atr m.txt|'m.txt' is not an attribute file (.atr); give --any-name to convert it anyway|'m.txt' は属性ファイル (.atr) ではありません。それでも変換するには --any-name を付けます
@@ -93,7 +130,7 @@ done <<'CASES'
 2|--check missing.atr m.atr|missing.atr: file not found|missing.atr: ファイルが見つかりません
 2||no files to convert|変換するファイルがありません
 CASES
-check "a usage error says where to find help" grep -q "^使い方は 'brelvo-convert --help' で表示します。" err.txt
+check "a usage error says where to find help" grep -q "^使い方は 'brelvo-convert --help' で表示します。" <(text_of $japanese < err.txt)
 check "nothing was converted by the refusals" [ "$(cat m.atr)" = "$(printf 'mat\n}')" ]
 
 # The same file named twice, also by another path, is converted once, and its backup is the
@@ -112,14 +149,31 @@ check "--verbose lists each file and says which it had converted already" [ "$(t
 printf 'mat\n\tspc ( 1 )\n}\n' > new.atr
 cp a.atr done.atr
 cp new.atr new.orig
-brelvo_convert --check --verbose new.atr done.atr ./new.atr > out.txt
-check "--check exits 1 when a file would change" [ $? -eq 1 ]
-check "--check lists each file once" [ "$(tr -d '\r' < out.txt)" = "$(printf 'would change: new.atr\nunchanged: done.atr')" ]
+# Its lines are for scripts: the same in every language.
+for locale in C $japanese; do
+    env -u LC_ALL -u LC_MESSAGES LANG=$locale "${command[@]}" --check --verbose new.atr done.atr ./new.atr > out.txt
+    check "--check under $locale exits 1 when a file would change" [ $? -eq 1 ]
+    check "--check under $locale lists each file once, in the same words" \
+        [ "$(text_of $locale < out.txt)" = "$(printf 'would change: new.atr\nunchanged: done.atr')" ]
+done
 check "--check writes nothing" bash -c "cmp -s new.atr new.orig && [ -z \"\$(ls -A | grep -e brelvo -e '^new.BAK')\" ]"
 brelvo_convert --check done.atr > out.txt
 check "--check exits 0 when none would, and says nothing without --verbose" [ $? -eq 0 -a ! -s out.txt ]
 brelvo_convert --check --preset=1 done.atr > /dev/null
 check "--check with other settings finds the converted file would change" [ $? -eq 1 ]
+
+# A file converted already is left as it was, and said to be, not counted as converted.
+cp new.orig fresh.atr
+for locale in C $japanese; do
+    cp done.atr done.before
+    expected='unchanged (converted already): done.atr\nconverted: fresh.atr'
+    [ "$locale" = C ] || expected='変換済みのため変更なし: done.atr\n変換しました: fresh.atr'
+    env -u LC_ALL -u LC_MESSAGES LANG=$locale "${command[@]}" --verbose done.atr fresh.atr > out.txt
+    check "under $locale a file converted already is said to be unchanged" \
+        [ "$(text_of $locale < out.txt)" = "$(printf "$expected")" ]
+    check "under $locale it is left as it was" cmp -s done.atr done.before
+    cp new.orig fresh.atr
+done
 
 # --restore puts the backup back and keeps what it replaced as the backup: a second undoes it.
 cp new.orig back.atr
@@ -142,6 +196,7 @@ if [ ${#command[@]} -eq 1 ] && command -v script > /dev/null; then
     cp many.atr many2.atr
     for columns in 80 20 12 5; do
         cp many2.atr many.atr
+        printf 'mat\n}\n' > m.atr
         script -qec "stty cols $columns; ${command[0]} --keep-backup many.atr m.atr" /dev/null < /dev/null > tty.txt
         progress=$(tr '\r' '\n' < tty.txt | grep -v -x -e ' *' -e '2 files converted, backups kept')
         wide=$(awk -v room=$((columns - 1)) 'length($0) > room' <<< "$progress" | head -n 1)
@@ -150,9 +205,11 @@ if [ ${#command[@]} -eq 1 ] && command -v script > /dev/null; then
     done
     check "the last line says what was done" \
         [ "$(tr '\r' '\n' < tty.txt | grep -v '^ *$' | tail -n 1)" = "2 files converted, backups kept" ]
+    cp many2.atr many.atr
     script -qec "LANG=ja_JP.UTF-8 ${command[0]} many.atr missing.atr m.atr" /dev/null < /dev/null > tty.txt
     check "after a failure it says what was left, in the user's language" \
         [ "$(tr '\r' '\n' < tty.txt | grep -v '^ *$' | tail -n 1)" = "1 個のファイルを変換しました。2 個は変換していません" ]
+    check "the progress line is in the user's language too" grep -q '^\[1/3\] many.atr : ブロック [0-9]' <(tr '\r' '\n' < tty.txt)
 fi
 
 # One line longer than the memory allowed: read in pieces, it is converted all the same.
@@ -204,6 +261,43 @@ check "nothing is converted then" [ "$(cat g.atr)" = "$(printf 'mat\n}')" ]
 brelvo_convert --any-name g.atr notes.txt
 check "--any-name converts it" grep -q celllookedge notes.txt
 
+# A tree of scenes: a sub-folder, a link back up (a loop), a file of another kind, a folder whose
+# name ends in .atr, and a file that fails with backups kept (its backup name is a folder).
+mkdir -p tree/sub/bad.BAK tree/z.atr
+for file in tree/b.atr tree/sub/a.atr tree/sub/bad.atr tree/z.atr/c.atr tree/notes.txt; do
+    printf 'mat\n\tspc ( 1 )\n}\n' > "$file"
+done
+ln -s .. tree/sub/loop 2> /dev/null || echo "note: no symbolic link for the loop"
+snapshot() { find tree -type f -print0 | sort -z | xargs -0 md5sum; }
+untouched=$(snapshot)
+brelvo_convert tree 2> err.txt
+check "a folder without --recursive is a usage error" [ $? -eq 2 ]
+check "it says it is a folder and names --recursive" \
+    grep -q "^brelvo-convert: 'tree' is a folder; give --recursive for the .atr files in it and its sub-folders" err.txt
+check "nothing in it is converted then" [ "$(snapshot)" = "$untouched" ]
+brelvo_convert --recursive --keep-backup --verbose tree > out.txt 2> err.txt
+check "--recursive stops at the first failure, exit 1" [ $? -eq 1 ]
+check "--recursive goes in name order, into sub-folders where their names fall" [ "$(text_of < out.txt)" = \
+    "$(printf 'converted: %s (backup: %s)\n' "$(native tree/b.atr)" "$(native tree/b.BAK)" \
+        "$(native tree/sub/a.atr)" "$(native tree/sub/a.BAK)")" ]
+check "it names the file that failed" \
+    [ "$(text_of < err.txt)" = "brelvo-convert: $(native tree/sub/bad.atr): the backup name (.BAK) is a folder" ]
+check "the files after it are untouched" bash -c "! grep -q celllookedge tree/sub/bad.atr tree/z.atr/c.atr"
+brelvo_convert --check --recursive tree > out.txt
+check "--check --recursive lists the files still to convert" [ "$(text_of < out.txt)" = \
+    "$(printf 'would change: %s\n' "$(native tree/sub/bad.atr)" "$(native tree/z.atr/c.atr)")" ]
+brelvo_convert --recursive --verbose tree tree/sub > out.txt 2> err.txt
+check "--recursive without backups converts the rest, exit 0 ($(text_of < err.txt))" [ $? -eq 0 ]
+check "each file once, those converted before unchanged" [ "$(text_of < out.txt)" = "$(printf '%s\n' \
+    "unchanged (converted already): $(native tree/b.atr)" "unchanged (converted already): $(native tree/sub/a.atr)" \
+    "converted: $(native tree/sub/bad.atr)" "converted: $(native tree/z.atr/c.atr)")" ]
+check "a file of another kind in the tree is left alone" [ "$(cat tree/notes.txt)" = "$(printf 'mat\n\tspc ( 1 )\n}')" ]
+brelvo_convert --restore --recursive --verbose tree > out.txt 2> err.txt
+check "--restore --recursive stops at a file without a backup, exit 1" [ $? -eq 1 ]
+check "it restored those before, in the same order" [ "$(text_of < out.txt | cut -d' ' -f1-2)" = \
+    "$(printf 'restored: %s\n' "$(native tree/b.atr)" "$(native tree/sub/a.atr)")" ]
+check "--recursive leaves no temporary file" [ -z "$(find tree -name '*brelvo*')" ]
+
 # The sample scene the project ships: every block gets its options, every specular line the
 # fixed one, and nothing else changes but the line ends.
 cp "$sample" sample.atr
@@ -227,6 +321,19 @@ if [[ "${command[-1]}" == *.exe ]]; then
     check "a pattern that matches nothing is a usage error" [ $? -eq 2 ]
     check "it says so" grep -q "no file matches 'wild\\\\x\*.atr'" err.txt
     check "/? shows the usage" grep -q '^Usage: brelvo-convert' <<< "$(output_of '/?')"
+    # Redirected in cmd, text is in the console's code page without a byte-order mark, so that
+    # "type" shows it as written.
+    if [ -n "$japanese" ]; then
+        printf 'mat\n}\n' > 材質.atr
+        exe="Z:${command[-1]//\//\\}"
+        env -u LC_ALL -u LC_MESSAGES LANG=$japanese "${command[@]:0:${#command[@]}-1}" cmd /c \
+            "$exe --check 材質.atr > out.txt" < /dev/null > /dev/null 2>&1
+        check "cmd: --check redirected to a file starts with its line, no byte-order mark" \
+            [ "$(head -c 13 out.txt)" = "would change:" ]
+        typed=$(env -u LC_ALL -u LC_MESSAGES LANG=$japanese "${command[@]:0:${#command[@]}-1}" cmd /c type out.txt < /dev/null 2> /dev/null |
+            iconv -f CP932 -t UTF-8 | tr -d '\r')
+        check "cmd: type shows it in the Japanese code page ($typed)" [ "$typed" = "would change: 材質.atr" ]
+    fi
 fi
 
 brelvo_convert --preset=9 a.atr 2> err.txt

@@ -73,14 +73,14 @@ retry() {
 fresh_mount
 blocks 300 > "$mnt/full.atr"
 leave_free 0
-expect "disk full from the start" "$mnt/full.atr" "I/O エラー (112)"
+expect "disk full from the start" "$mnt/full.atr" "ディスクがいっぱいです"
 rm "$mnt/filler"
 retry "disk full from the start" "$mnt/full.atr"
 
 # Full in the middle of a block: the converted copy outgrows the space beside the original.
 fresh_mount
 blocks 9000 > "$mnt/big.atr"
-expect "disk full mid-block" "$mnt/big.atr" "I/O エラー (112)"
+expect "disk full mid-block" "$mnt/big.atr" "ディスクがいっぱいです"
 mount -o remount,size=4m "$mnt"
 retry "disk full mid-block" "$mnt/big.atr"
 
@@ -88,7 +88,7 @@ retry "disk full mid-block" "$mnt/big.atr"
 fresh_mount
 blocks 100 > "$mnt/small.atr"
 leave_free 8192
-expect "disk full when the file is flushed" "$mnt/small.atr" "I/O エラー (112)"
+expect "disk full when the file is flushed" "$mnt/small.atr" "ディスクがいっぱいです"
 rm "$mnt/filler"
 retry "disk full when the file is flushed" "$mnt/small.atr"
 
@@ -96,7 +96,7 @@ retry "disk full when the file is flushed" "$mnt/small.atr"
 fresh_mount 1m nr_inodes=3
 blocks 10 > "$mnt/inode.atr"
 while touch "$mnt/f$RANDOM" 2> /dev/null; do :; done
-expect "no free inode" "$mnt/inode.atr" "I/O エラー (112)"
+expect "no free inode" "$mnt/inode.atr" "ディスクがいっぱいです"
 rm -f "$mnt"/f*
 retry "no free inode" "$mnt/inode.atr"
 
@@ -106,7 +106,7 @@ retry "no free inode" "$mnt/inode.atr"
 if can_trace; then
     mkdir "$scratch/eio"
     blocks 300000 > "$scratch/eio/big.atr"  # 8 MB growing to 49 MB: flushed three times while written
-    expect "write-back error while the file is written" "$scratch/eio/big.atr" "I/O エラー (1117)" \
+    expect "write-back error while the file is written" "$scratch/eio/big.atr" "デバイスの入出力エラーです" \
         traced -f -qq -o /dev/null -e inject=fdatasync:error=EIO:when=2
     retry "write-back error while the file is written" "$scratch/eio/big.atr"
     rm -r "$scratch/eio"
@@ -174,7 +174,7 @@ if command -v mkfs.vfat > /dev/null; then
         fi
         # Capitals do not count here: "own.bak" is its own backup "own.BAK".
         blocks 10 > "$mnt/own.bak"
-        expect "FAT, a name that is its own backup in other capitals" "$mnt/own.bak" "不正なファイル名です"
+        expect "FAT, a name that is its own backup in other capitals" "$mnt/own.bak" "ファイル自身がバックアップ (.BAK) になってしまいます"
         umount "$mnt"
     else
         echo "SKIP FAT without hard links: neither the kernel nor FUSE can mount FAT here"

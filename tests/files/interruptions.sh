@@ -253,6 +253,35 @@ for signal in INT:130 HUP:129 TERM:143; do
 done
 rm -f "$scratch"/big.*
 
+# Stopped once the last file's new content has its name, during the flush of the folder that
+# ends the run: the files converted, the last line naming the last file done, the signal's status.
+if ! can_trace; then
+    echo "SKIP a stop after the last file was done: strace is missing or cannot trace here"
+else
+    blocks 1 > "$scratch/last.orig"
+    converted_copy "$scratch/last.orig" "$scratch/last.conv"
+    set_up_last() { cp "$scratch/last.orig" "$scratch/one.atr" && cp "$scratch/last.orig" "$scratch/two.atr"; }
+    set_up_last
+    traced -f -qq -o "$scratch/trace" -e trace=fsync,renameat2,rename "$converter" "$scratch/one.atr" "$scratch/two.atr"
+    flushes=$(grep -c 'fsync(' "$scratch/trace")
+    tail -n 1 "$scratch/trace" | grep -q 'fsync(' || give_up "a run does not end with a flush: $(tail -n 1 "$scratch/trace")"
+    before=$failures
+    for signal in TERM:143 HUP:129; do
+        set_up_last
+        status=0
+        traced -f -qq -o /dev/null -e inject=fsync:signal="${signal%:*}":when="$flushes" \
+            "$converter" "$scratch/one.atr" "$scratch/two.atr" 2> "$scratch/err" || status=$?
+        what="SIG${signal%:*} after the last file was done"
+        last=$(grep "^brelvo-convert: " "$scratch/err" | tail -n 1)
+        [ $status -eq "${signal#*:}" ] || fail "$what: exit status $status, expected ${signal#*:}"
+        cmp -s "$scratch/two.atr" "$scratch/last.conv" || fail "$what: the last file is not converted"
+        [ "$last" = "brelvo-convert: $scratch/two.atr の後で中断しました: 2 個のファイルを変換しました" ] ||
+            fail "$what: the last line is '$last'"
+    done
+    [ $failures -eq $before ] && ok "SIGTERM, SIGHUP after the last file was done: converted, said so, exit 143, 129"
+    rm -f "$scratch"/one.* "$scratch"/two.* "$scratch"/last.*
+fi
+
 # Another program appends lines while the file is converted.
 blocks 60 > "$scratch/busy.atr"
 cp "$scratch/busy.atr" "$scratch/busy.orig"
@@ -422,7 +451,7 @@ saved_right_after_the_swap() {  # [--keep-backup | --restore]
     cp "$scratch/first.err" "$scratch/actor.err"
     case $option in
         --keep-backup) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" "$scratch/actor.orig" ;;
-        --restore) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" "$scratch/actor.conv" ;;
+        --restore) expect 1 復元中に別のプログラムがファイルを変更しました "$scratch/saved" "$scratch/actor.conv" ;;
         *) expect 1 変換中に別のプログラムがファイルを変更しました "$scratch/saved" ;;
     esac
 }

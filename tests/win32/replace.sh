@@ -32,7 +32,8 @@ writing() { compgen -G "$scratch/.w.atr~brelvo.*.tmp" > /dev/null; }
 within 20 writing && kill -STOP $first
 status=0
 convert "$scratch/w.atr" 2> "$scratch/err" || status=$?
-tr -d '\r' < "$scratch/err" > "$scratch/err.txt"
+# Redirected, the converter writes in the code page of Wine's locale: Japanese, 932.
+iconv -f CP932 -t UTF-8 < "$scratch/err" | tr -d '\r' > "$scratch/err.txt"
 [ $status -eq 1 ] || fail "second conversion: exit $status"
 grep -q 'このファイルは別の変換で処理中です' "$scratch/err.txt" || fail "second conversion: message '$(cat "$scratch/err.txt")'"
 cmp -s "$scratch/w.atr" "$scratch/original.atr" || fail "second conversion: the file changed"
