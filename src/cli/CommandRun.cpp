@@ -57,50 +57,70 @@ void CommandRun::Finish(const std::string& summary, const std::string& lastDone)
     }
 }
 
+// The files go to the run one after the other and reach their places in groups: a file is said
+// and counted once it is on the disk, never before.
 int CommandRun::Convert(const std::vector<FolderWalk::Found>& files) {
     const Messages& messages = m_output.messages;
     const bool watched = m_output.error.IsTerminal();
     TerminalProgress terminal(m_output.error, messages.Block());
     ProgressThrottle throttle(terminal, std::chrono::milliseconds(100));
     Progress progress(watched ? &throttle : nullptr);
-    ConversionRun run(m_edgeOptions, m_line.keepBackup, progress);
-    SameFiles handled;
     std::size_t converted = 0;
     std::size_t unchanged = 0;
+    std::size_t finished = 0;  // converted, unchanged or handled already
     std::string lastDone;
-    std::size_t done = 0;
+    bool unsaid = false;  // a --verbose line could not be written
+    const auto say = [&](const std::string& line) {
+        if (m_line.verbose && !unsaid) {
+            terminal.Finish();
+            unsaid = !Say(line);
+        }
+    };
+    SameFiles handled;
+    ConversionRun run(m_edgeOptions, m_line.keepBackup, progress, [&](const std::string& file, bool changed) {
+        // As it is now: a converted file is another file under the name.
+        handled.Add(file);
+        ++(changed ? converted : unchanged);
+        ++finished;
+        lastDone = file;
+        const std::string backup = m_line.keepBackup ? ConversionTarget::BackupName(file) : "";
+        say(changed ? messages.Converted(file, backup) : messages.Unchanged(file));
+    });
     bool failed = false;
-    for (; done < files.size() && !Stopped(); ++done) {
-        const std::string& file = files[done].path;
-        std::string line;
-        try {
-            ThrowIfNotListed(files[done]);
-            if (handled.Handled(file)) {
-                line = messages.AlreadyConverted(file);
-            } else {
-                terminal.StartFile(done + 1, files.size(), file);
-                const bool changed = run.ConvertOne(file);
-                handled.Add(file);
-                ++(changed ? converted : unchanged);
-                lastDone = file;
-                const std::string backup = m_line.keepBackup ? ConversionTarget::BackupName(file) : "";
-                line = changed ? messages.Converted(file, backup) : messages.Unchanged(file);
+    std::size_t next = 0;
+    bool inRun = false;
+    try {
+        for (; next < files.size() && !Stopped() && !unsaid; ++next) {
+            const std::string& file = files[next].path;
+            // What is said of this file comes after what is said of the files before it.
+            if (files[next].error != 0 || handled.Handled(file)) {
+                inRun = true;
+                run.Finish();
+                inRun = false;
+                ThrowIfNotListed(files[next]);
+                ++finished;
+                say(messages.AlreadyConverted(file));
+                continue;
             }
-        } catch (...) {
-            terminal.Finish();
-            m_output.Complain(file + ": " + messages.Failure(std::current_exception()));
-            failed = true;
-            break;
+            terminal.StartFile(next + 1, files.size(), file);
+            inRun = true;
+            run.Add(file);
+            inRun = false;
+            handled.Add(file);
         }
-        if (m_line.verbose) {
-            terminal.Finish();
-            if (!Say(line)) {
-                return 1;
-            }
-        }
+        inRun = true;
+        run.Finish();
+    } catch (...) {
+        terminal.Finish();
+        const std::string& file = inRun ? run.FailedFile() : files[next].path;
+        m_output.Complain(file + ": " + messages.Failure(std::current_exception()));
+        failed = true;
     }
     terminal.Finish();
-    Finish(messages.Summary(converted, unchanged, m_line.keepBackup, files.size() - done), lastDone);
+    if (unsaid) {
+        return 1;
+    }
+    Finish(messages.Summary(converted, unchanged, m_line.keepBackup, files.size() - finished), lastDone);
     return failed ? 1 : 0;
 }
 

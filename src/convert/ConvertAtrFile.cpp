@@ -4,7 +4,6 @@
 #include "BytesOf.h"
 #include "LineReader.h"
 #include "LineWriter.h"
-#include "SafeReplace.h"
 
 namespace brelvo {
 
@@ -20,18 +19,20 @@ bool ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool 
     progress.FileStarted(path);
     const ConversionTarget target = ConversionTarget::Check(path, makeBackup, made);
     SafeReplace replace(target);
-    bool changed = false;
-    {
-        BytesOf<SafeReplace> bytes(replace);
-        LineReader reader(bytes);
-        LineWriter writer(bytes, kWriteBlock);
-        changed = AtrRewriter(edgeOptions, progress).Rewrite(reader, writer);
-        writer.Flush();
-    }
+    const bool changed = RewriteAtrFile(replace, edgeOptions, progress);
     replace.Commit(changed, makeBackup);
     if (makeBackup && made != nullptr) {
         made->push_back({FileSystem::Status(target.Backup(), false).id, replace.Result()});
     }
+    return changed;
+}
+
+bool RewriteAtrFile(SafeReplace& replace, std::string_view edgeOptions, Progress& progress) {
+    BytesOf<SafeReplace> bytes(replace);
+    LineReader reader(bytes);
+    LineWriter writer(bytes, kWriteBlock);
+    const bool changed = AtrRewriter(edgeOptions, progress).Rewrite(reader, writer);
+    writer.Flush();
     return changed;
 }
 

@@ -37,6 +37,8 @@ public:
     // Waits for a flush under way and stops the thread, for a file that is given up: an error
     // goes unreported.
     void Stop() noexcept;
+    // Bytes counted so far.
+    std::uint64_t Written() const { return m_written; }
 
 private:
     void Request();

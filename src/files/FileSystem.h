@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The file-system operations conversions need beyond open files, with failures as InOutError
@@ -69,9 +70,8 @@ void RemoveIfHolds(const std::string& path, const FileId& id);
 // flush a folder, its renames are as durable as they get.
 void SyncFolder(const std::string& folder);
 
-// The paths in the prefix's folder whose names begin with what follows its last separator
-// (".a.atr~brelvo." in "dir/.a.atr~brelvo."), in the same form as the prefix.
-std::vector<std::string> NamesStartingWith(const std::string& prefix);
+// The names in the folder that hold `part` ("~brelvo."), read in one pass over the folder.
+std::vector<std::string> NamesContaining(const std::string& folder, std::string_view part);
 
 // Whether a conversion holds the file under the name (it is locked, or on Windows open without
 // letting it be removed), without following a symbolic link or waiting on a device.

@@ -175,22 +175,20 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-std::vector<std::string> NamesStartingWith(const std::string& prefix) {
-    const std::size_t nameStart = FilePath::NameStart(prefix);
-    const std::string start = prefix.substr(nameStart);
-    std::vector<std::string> paths;
-    DIR* folder = ::opendir(FilePath::FolderOf(prefix).c_str());
-    if (folder == nullptr) {
-        return paths;
+std::vector<std::string> NamesContaining(const std::string& folder, std::string_view part) {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return names;
     }
-    while (const dirent* entry = ::readdir(folder)) {
+    while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        if (name.starts_with(start)) {
-            paths.push_back(prefix.substr(0, nameStart) + std::string(name));
+        if (name.find(part) != std::string_view::npos) {
+            names.emplace_back(name);
         }
     }
-    ::closedir(folder);
-    return paths;
+    ::closedir(listing);
+    return names;
 }
 
 bool HeldByConversion(const std::string& path) {

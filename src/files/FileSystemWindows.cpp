@@ -250,24 +250,22 @@ void SyncFolder(const std::string& folder) {
 
 // Every name of the folder, compared here: Windows matches a pattern by its own rules (a dot at
 // its end is dropped, short names match too).
-std::vector<std::string> NamesStartingWith(const std::string& prefix) {
-    const std::size_t nameStart = FilePath::NameStart(prefix);
-    const std::string start = prefix.substr(nameStart);
-    std::vector<std::string> paths;
+std::vector<std::string> NamesContaining(const std::string& folder, std::string_view part) {
+    std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((FullPath(FilePath::FolderOf(prefix)) + L"\\*").c_str(), &found);
+    const HANDLE search = FindFirstFileW((FullPath(folder) + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
-        return paths;
+        return names;
     }
     // Closed however the listing ends: a name that cannot be held ends it with a throw.
     const std::unique_ptr<void, decltype(&FindClose)> closing(search, &FindClose);
     do {
-        const std::string name = Utf8Path(found.cFileName);
-        if (name.starts_with(start)) {
-            paths.push_back(prefix.substr(0, nameStart) + name);
+        std::string name = Utf8Path(found.cFileName);
+        if (name.find(part) != std::string::npos) {
+            names.push_back(std::move(name));
         }
     } while (FindNextFileW(search, &found) != 0);
-    return paths;
+    return names;
 }
 
 // A conversion's new file is open without sharing, and removed once the conversion ends

@@ -65,6 +65,9 @@ public:
     // too), failing with kFileChanged when it changed meanwhile. False where no handle that may
     // write can be had (a read-only file on Windows).
     bool TryFlush();
+    // Puts everything written to the file system holding this file on the disk, other files'
+    // too, in one flush. False where the system has no such flush (it then flushes nothing).
+    bool FlushFileSystem();
     FileSnapshot Snapshot() const;
     FileSystem::FileId Id() const { return Snapshot().id; }
 

@@ -216,6 +216,14 @@ bool NativeFile::TryFlush() {
     ThrowLastError();
 }
 
+bool NativeFile::FlushFileSystem() {
+#ifdef __linux__
+    return Uninterrupted([&] { return ::syncfs(Fd(m_handle)); }) == 0;
+#else
+    return false;
+#endif
+}
+
 FileSnapshot NativeFile::Snapshot() const {
     struct stat info {};
     if (Uninterrupted([&] { return ::fstat(Fd(m_handle), &info); }) != 0) {

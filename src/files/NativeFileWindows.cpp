@@ -251,6 +251,11 @@ bool NativeFile::TryFlush() {
 // No change time: others cannot write to a file held for conversion, and Wine removes a second
 // name of a file (a leftover of a stopped conversion) only once the file's last handle closes,
 // changing that time in the middle of the conversion.
+// Flushing a whole volume takes a handle only administrators may open.
+bool NativeFile::FlushFileSystem() {
+    return false;
+}
+
 FileSnapshot NativeFile::Snapshot() const {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(Win32Handle(m_handle), &info) == 0) {

@@ -1,5 +1,7 @@
 #include "SafeReplace.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "FilePath.h"
@@ -140,25 +142,26 @@ private:
     bool m_done = false;
 };
 
-SafeReplace::SafeReplace(const ConversionTarget& target) : SafeReplace(target, Hold(target)) {}
+SafeReplace::SafeReplace(const ConversionTarget& target, LeftoverNames* leftovers)
+    : SafeReplace(target, Hold(target, leftovers)) {}
 
 SafeReplace::SafeReplace(const ConversionTarget& target, Held held)
     : m_target(target),
-      m_folder(FilePath::FolderOf(target.Path())),
+      m_folder(FilePath::FolderOf(m_target.Path())),
       m_entry(held.entry),
       m_restoreFinished(held.restoreFinished),
       m_original(std::move(held.file)),
       // Taken once the leftovers are gone: removing a second name of the file changes it as far
       // as a look can tell.
       m_before(m_original.Snapshot()),
-      m_new(target.Path(), "tmp", &m_original) {}
+      m_new(m_target.Path(), "tmp", &m_original) {}
 
 SafeReplace::~SafeReplace() = default;
 
 // The file, held so that conversions of it take turns. A file system without locks (a network
 // share without its lock service) lets two conversions meet: they never take each other's
 // files, and the one that comes second to the name fails.
-SafeReplace::Held SafeReplace::Hold(const ConversionTarget& target) {
+SafeReplace::Held SafeReplace::Hold(const ConversionTarget& target, LeftoverNames* leftovers) {
     const std::string& path = target.Path();
     for (int attempt = 1;; ++attempt) {
         NativeFile file = NativeFile::OpenForConversion(path);
@@ -172,7 +175,9 @@ SafeReplace::Held SafeReplace::Hold(const ConversionTarget& target) {
             const bool locked = lock == NativeFile::Lock::kTaken;
             // Only under the lock: without it, a "leftover" may be another conversion's work in
             // progress.
-            const bool finished = locked && CleanUpAfterStoppedOnes(target, entry, file.Id());
+            LeftoverNames listed;
+            const bool finished =
+                locked && CleanUpAfterStoppedOnes(target, leftovers != nullptr ? *leftovers : listed, entry, file.Id());
             return {std::move(file), entry, locked, finished};
         }
         if (attempt == kOpenAttempts) {
@@ -183,7 +188,7 @@ SafeReplace::Held SafeReplace::Hold(const ConversionTarget& target) {
 
 // Whether the lock on the file is a conversion's: a conversion at work holds its new file too.
 bool SafeReplace::HeldByAConversion(const ConversionTarget& target) {
-    for (const std::string& name : FileSystem::NamesStartingWith(TemporaryFile::Prefix(target.Path()))) {
+    for (const std::string& name : LeftoverNames().Beside(target.Path())) {
         if (!TemporaryFile::KindOf(target.Path(), name).empty() && FileSystem::HeldByConversion(name)) {
             return true;
         }
@@ -202,10 +207,10 @@ bool SafeReplace::HeldByAConversion(const ConversionTarget& target) {
 //   where the name is free, else replaced as the stopped conversion meant to;
 // - "rst": what a restore replaced, on its way to the backup name: the restore is finished.
 // True when a stopped restore was finished.
-bool SafeReplace::CleanUpAfterStoppedOnes(const ConversionTarget& target, const FileSystem::FileId& entry,
-                                          const FileSystem::FileId& contents) {
+bool SafeReplace::CleanUpAfterStoppedOnes(const ConversionTarget& target, LeftoverNames& leftovers,
+                                          const FileSystem::FileId& entry, const FileSystem::FileId& contents) {
     bool finished = false;
-    for (const std::string& left : FileSystem::NamesStartingWith(TemporaryFile::Prefix(target.Path()))) {
+    for (const std::string& left : leftovers.Beside(target.Path())) {
         const std::string_view kind = TemporaryFile::KindOf(target.Path(), left);
         const FileSystem::FileStatus status = FileSystem::Status(left, false);
         if (kind.empty() || status.error != 0 || status.folder || !status.ownedByUser) {
@@ -263,41 +268,130 @@ void SafeReplace::RequireUnchanged() {
     }
 }
 
-// The order, and why:
-// 1. The new content gets what the file grants and to whom, and reaches the disk: once it has
-//    the file's name it must be the file, complete.
-// 2. Nobody changed the file while it was read.
-// 3. With a backup wanted, the original stands under the backup name, on the disk, before the
-//    new content takes the file's name: at no instant is the previous content only under a
-//    hidden name. An earlier backup is set aside, not lost, until the new content is in place.
-// 4. The new content takes the file's name in one step. Where the file system can swap two
-//    names, what the swap took out must be the very file read; if another program saved over
-//    it at the last moment, everything is put back and the conversion fails. Elsewhere the
-//    last look at the file comes right before the rename.
-// 5. The folder goes to the disk with the new name, and the old content's extra name and the
-//    earlier backup are gone from it.
 void SafeReplace::Commit(bool changed, bool keepBackup) {
     // The last point where a stop leaves nothing to undo; past it the replace finishes.
     Interruption::ThrowIfRequested();
-    // Converting again gives the same bytes (a retry after a stop, the same file twice): the file
-    // and its backup, perhaps the only copy of the original, stay as they are.
-    if (!changed) {
-        KeepTheFile(keepBackup);
+    if (const auto failure = CommitTogether({{this, changed, keepBackup}})) {
+        std::rethrow_exception(failure->error);
+    }
+}
+
+// The order, and why (each step made for every file before the next):
+// 1. The new content gets what the file grants and to whom.
+// 2. It reaches the disk, with the files read: once it has the file's name it must be the file,
+//    complete. One flush of a file system does it for all the files on it, where it can.
+// 3. Nobody changed the file while it was read. With a backup wanted, the original stands under
+//    the backup name, and then
+// 4. on the disk, before the new content takes the file's name: at no instant is the previous
+//    content only under a hidden name. An earlier backup is set aside, not lost, until the new
+//    content is in place.
+// 5. The new content takes the file's name in one step. Where the file system can swap two
+//    names, what the swap took out must be the very file read; if another program saved over it
+//    at the last moment, everything is put back and the conversion fails. Elsewhere the last
+//    look at the file comes right before the rename.
+// 6. The folder goes to the disk with the new name, and the old content's extra name and the
+//    earlier backup are gone from it.
+// A file converted again to the same bytes (a retry after a stop, the same file twice) stays as
+// it is, with its backup, perhaps the only copy of the original; it is put on the disk in step
+// 2 or 3, and its folder in 6.
+std::optional<SafeReplace::Failure> SafeReplace::CommitTogether(const std::vector<Pending>& pending) {
+    std::optional<Failure> failure;
+    std::size_t live = pending.size();
+    // A step for each file still going; a failure ends the commit of that file and those after.
+    const auto each = [&](auto step) {
+        for (std::size_t i = 0; i < live; ++i) {
+            try {
+                step(*pending[i].replace, pending[i]);
+            } catch (...) {
+                failure = Failure{i, std::current_exception()};
+                live = i;
+            }
+        }
+    };
+    // A step for each folder of the files still going (those `which` picks), failing the first file
+    // in it.
+    const auto eachFolder = [&](auto which) {
+        std::vector<std::string> done;
+        for (std::size_t i = 0; i < live; ++i) {
+            SafeReplace& replace = *pending[i].replace;
+            if (!which(replace) || std::find(done.begin(), done.end(), replace.m_folder) != done.end()) {
+                continue;
+            }
+            try {
+                FileSystem::SyncFolder(replace.m_folder);
+                done.push_back(replace.m_folder);
+            } catch (...) {
+                failure = Failure{i, std::current_exception()};
+                live = i;
+            }
+        }
+    };
+    each([](SafeReplace& replace, const Pending& p) { replace.Ready(p.changed, p.keepBackup); });
+    FlushTogether(pending, live);
+    each([](SafeReplace& replace, const Pending&) { replace.FlushNew(); });
+    each([](SafeReplace& replace, const Pending&) { replace.PlaceBackup(); });
+    eachFolder([](const SafeReplace& replace) { return replace.m_backupPlaced; });
+    each([](SafeReplace& replace, const Pending&) { replace.TakePlace(); });
+    eachFolder([](const SafeReplace&) { return true; });
+    return failure;
+}
+
+// Where a file system holds several of the new files and can be flushed as a whole (Linux), one
+// flush puts them all on the disk, and the files read with them; each file's own flush does it
+// elsewhere (FlushNew).
+void SafeReplace::FlushTogether(const std::vector<Pending>& pending, std::size_t live) {
+    std::map<std::uint64_t, std::vector<SafeReplace*>> byDevice;
+    for (std::size_t i = 0; i < live; ++i) {
+        byDevice[pending[i].replace->m_new.Id().device].push_back(pending[i].replace);
+    }
+    for (const auto& [device, replaces] : byDevice) {
+        if (replaces.size() < 2 || !replaces.front()->m_new.File().FlushFileSystem()) {
+            continue;
+        }
+        for (SafeReplace* replace : replaces) {
+            replace->m_newOnDisk = true;
+            // A file read through a symbolic link may lie on another file system.
+            replace->m_originalOnDisk = replace->m_original.Id().device == device;
+        }
+    }
+}
+
+void SafeReplace::Ready(bool changed, bool keepBackup) {
+    m_changed = changed;
+    m_keepBackup = keepBackup;
+    if (changed) {
+        m_original.CopyAccessTo(m_new.File());
+        m_new.FinishFlushes();
+    }
+}
+
+void SafeReplace::FlushNew() {
+    if (m_changed && !m_newOnDisk) {
+        m_new.Flush();
+        m_newOnDisk = true;
+    }
+}
+
+void SafeReplace::PlaceBackup() {
+    if (!m_changed) {
+        KeepTheFile();
         return;
     }
-    m_original.CopyAccessTo(m_new.File());
-    m_new.Flush();
     RequireUnchanged();
-    std::unique_ptr<BackupUndo> backup;
-    if (keepBackup) {
-        backup = PutOriginalUnderBackupName();
-        FileSystem::SyncFolder(m_folder);
+    if (m_keepBackup) {
+        m_backup = PutOriginalUnderBackupName();
+        m_backupPlaced = true;
     }
-    TakeTheName(backup.get());
-    if (backup) {
-        backup->Done();
+}
+
+void SafeReplace::TakePlace() {
+    if (!m_changed) {
+        return;
     }
-    FileSystem::SyncFolder(m_folder);
+    TakeTheName(m_backup.get());
+    if (m_backup) {
+        m_backup->Done();
+    }
     m_result = m_new.Id();
 }
 
@@ -305,13 +399,13 @@ void SafeReplace::Commit(bool changed, bool keepBackup) {
 // yet); a wanted backup is made where there is none, or where the backup name holds the file
 // itself (a second name would change with the file): a copy, on the disk before it takes the
 // name.
-void SafeReplace::KeepTheFile(bool keepBackup) {
-    const bool onTheDisk = m_original.TryFlush();
+void SafeReplace::KeepTheFile() {
+    const bool onTheDisk = m_originalOnDisk || m_original.TryFlush();
     const std::string& backup = m_target.Backup();
     const FileSystem::FileStatus earlier = FileSystem::Status(backup, false);
     std::optional<HiddenName> copy;
     std::optional<RemovedUnlessTaken> copyGoes;
-    if (keepBackup && (earlier.error != 0 || earlier.id == m_entry)) {
+    if (m_keepBackup && (earlier.error != 0 || earlier.id == m_entry)) {
         RequireUnchanged();
         copy = OriginalUnderHiddenName("bak", false);
         copyGoes.emplace(copy->name, copy->id);
@@ -337,7 +431,6 @@ void SafeReplace::KeepTheFile(bool keepBackup) {
     if (copy && earlier.error == 0) {
         FileSystem::Rename(copy->name, backup);
     }
-    FileSystem::SyncFolder(m_folder);
 }
 
 // The original under the backup name in one step, replacing an earlier backup: first under a
@@ -346,7 +439,7 @@ void SafeReplace::KeepTheFile(bool keepBackup) {
 std::unique_ptr<SafeReplace::BackupUndo> SafeReplace::PutOriginalUnderBackupName() {
     const std::string& backup = m_target.Backup();
     // A second name vouches for the original only once its content is on the disk.
-    const bool linkable = m_original.TryFlush();
+    const bool linkable = m_originalOnDisk || m_original.TryFlush();
     if (linkable && FileSystem::Holds(backup, m_entry)) {
         return std::make_unique<BackupUndo>(m_target, m_entry, m_entry, false);
     }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ConversionTarget.h"
 #include "Interruption.h"
+#include "LeftoverNames.h"
 #include "NativeFile.h"
 #include "TemporaryFile.h"
 
@@ -22,7 +25,8 @@ public:
     // Opens the file as the one conversion of it under way (kConversionRunning when another
     // conversion holds it, kLockedByAnotherProgram when another program does), cleans up after
     // stopped conversions and restores of it, and creates the file for the new content beside it.
-    explicit SafeReplace(const ConversionTarget& target);
+    // A run of many files lists each folder's leftovers once, in `leftovers`.
+    explicit SafeReplace(const ConversionTarget& target, LeftoverNames* leftovers = nullptr);
     // Without Commit the new content goes, and the file and its backup stay as they were.
     ~SafeReplace();
     SafeReplace(const SafeReplace&) = delete;
@@ -45,6 +49,23 @@ public:
     // the disk.
     void Commit(bool changed, bool keepBackup);
 
+    // Several replaces committed in one pass of Commit's order, each step made for every file
+    // before the next begins: the new files reach the disk together (one flush of a file system
+    // where it has one and holds several of them), and each folder is flushed once. Every
+    // guarantee of Commit holds for each file. A failure leaves the files before the failing one
+    // committed, and the failing one and those after it as a failed Commit leaves a file (what
+    // they did is undone when they are destroyed); it is returned, not thrown.
+    struct Pending {
+        SafeReplace* replace;
+        bool changed;
+        bool keepBackup;
+    };
+    struct Failure {
+        std::size_t index;
+        std::exception_ptr error;
+    };
+    static std::optional<Failure> CommitTogether(const std::vector<Pending>& pending);
+
     // Puts the file's backup in the file's place and the file under the backup name: a restore,
     // which another undoes. The backup's content is never only under a hidden name: where two
     // names can be swapped it is one step; elsewhere a copy of the backup takes the file's name
@@ -56,6 +77,9 @@ public:
 
     // The file under the name once Commit or PutBackupInPlace has returned.
     FileSystem::FileId Result() const { return m_result; }
+    const ConversionTarget& Target() const { return m_target; }
+    // How much new content has been written.
+    std::uint64_t NewSize() const { return m_new.Size(); }
 
 private:
     class BackupUndo;
@@ -72,16 +96,23 @@ private:
     };
 
     SafeReplace(const ConversionTarget& target, Held held);
-    static Held Hold(const ConversionTarget& target);
+    static Held Hold(const ConversionTarget& target, LeftoverNames* leftovers);
     static bool HeldByAConversion(const ConversionTarget& target);
-    static bool CleanUpAfterStoppedOnes(const ConversionTarget& target, const FileSystem::FileId& entry,
-                                        const FileSystem::FileId& contents);
+    static bool CleanUpAfterStoppedOnes(const ConversionTarget& target, LeftoverNames& leftovers,
+                                        const FileSystem::FileId& entry, const FileSystem::FileId& contents);
     static bool FinishStoppedRestore(const ConversionTarget& target, const std::string& left,
                                      const FileSystem::FileStatus& status, const FileSystem::FileId& entry,
                                      const FileSystem::FileId& contents);
 
+    // The steps of a commit, in the order CommitTogether makes them.
+    static void FlushTogether(const std::vector<Pending>& pending, std::size_t live);
+    void Ready(bool changed, bool keepBackup);
+    void FlushNew();
+    void PlaceBackup();
+    void TakePlace();
+
     void RequireUnchanged();
-    void KeepTheFile(bool keepBackup);
+    void KeepTheFile();
     std::unique_ptr<BackupUndo> PutOriginalUnderBackupName();
     HiddenName OriginalUnderHiddenName(std::string_view kind, bool linkable);
     void TakeTheName(const BackupUndo* backup);
@@ -90,7 +121,7 @@ private:
     bool SwapWithBackup(const FileSystem::FileStatus& saved);
     void PutCopyOfBackupInPlace(const FileSystem::FileStatus& saved);
 
-    const ConversionTarget& m_target;
+    const ConversionTarget m_target;
     std::string m_folder;
     FileSystem::FileId m_entry;
     bool m_restoreFinished;
@@ -98,6 +129,13 @@ private:
     FileSnapshot m_before;
     TemporaryFile m_new;
     FileSystem::FileId m_result;
+    // Set by the commit's steps.
+    bool m_changed = true;
+    bool m_keepBackup = false;
+    bool m_newOnDisk = false;
+    bool m_originalOnDisk = false;
+    bool m_backupPlaced = false;  // the original under the backup name, put there by this replace
+    std::unique_ptr<BackupUndo> m_backup;
 };
 
 }  // namespace brelvo

@@ -38,7 +38,7 @@ std::string TemporaryFile::Prefix(const std::string& beside) {
         }
         name = name.substr(0, cut);
     }
-    return beside.substr(0, nameStart) + "." + std::string(name) + "~brelvo.";
+    return beside.substr(0, nameStart) + "." + std::string(name) + std::string(kMark);
 }
 
 std::string TemporaryFile::NewName(const std::string& beside, std::string_view kind) {

@@ -20,6 +20,8 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    // What every temporary name holds, after the file's own name.
+    static constexpr std::string_view kMark = "~brelvo.";
     // What every temporary name beside the file begins with.
     static std::string Prefix(const std::string& beside);
     // A temporary name beside the file for something else than a new file.
@@ -37,6 +39,10 @@ public:
         m_flush.Finish();
         m_file.Flush();
     }
+    // Ends the flushes made while writing (failing with the error one met), leaving the rest to
+    // Flush or to a flush of the whole file system.
+    void FinishFlushes() { m_flush.Finish(); }
+    std::uint64_t Size() const { return m_flush.Written(); }
 
     // The file takes the name, replacing what stood there, in one step, and keeps it: it is
     // no longer removed.

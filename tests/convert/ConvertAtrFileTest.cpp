@@ -15,7 +15,6 @@
 #include <functional>
 
 #include "AtrFileWouldChange.h"
-#include "ConversionRun.h"
 #include "ConvertAtrFile.h"
 #include "EdgeOptions.h"
 #include "InOutError.h"
@@ -382,48 +381,6 @@ TEST(ConvertAtrFileTest, RefusalsTouchNothing) {
             }
         }
     }
-}
-
-// One run keeping backups: a second file whose backup would replace the first's is refused,
-// so that no original is lost.
-TEST(ConvertAtrFileTest, RunRefusesABackupNameItHasMadeAlready) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> files;  // relative to the folder
-        bool makeBackup;
-        int code;
-    } const cases[] = {
-        {"two files, one backup name", {"scene.atr", "scene.txt"}, true, InOutError::kBackupNameTaken},
-        {"one file twice", {"a.atr", "./a.atr"}, true, 0},
-        {"one file twice without backups", {"a.atr", "./a.atr"}, false, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempFolder folder;
-        std::vector<std::string> paths;
-        for (const auto& file : c.files) {
-            if (!Exists(folder / file)) {
-                WriteBytes(folder / file, kInput + file);
-            }
-            paths.push_back(folder / file);
-        }
-        Progress progress;
-        ConversionRun run(kOptions, c.makeBackup, progress);
-        int code = 0;
-        try {
-            run.Convert(paths);
-        } catch (const InOutError& error) {
-            code = error.code();
-            EXPECT_EQ(run.FailedFile(), paths[1]);
-        }
-        EXPECT_EQ(code, c.code);
-        if (c.makeBackup) {
-            const std::string backup = paths[0].substr(0, paths[0].size() - 4) + ".BAK";
-            EXPECT_EQ(ReadBytes(backup), kInput + c.files[0]);
-        }
-    }
-    EXPECT_EQ(InOutError::MessageFor(InOutError::kBackupNameTaken),
-              "バックアップ名がこの変換の別のファイルのバックアップと重なります");
 }
 
 #ifndef _WIN32

@@ -114,6 +114,46 @@ else
     [ $failures -eq $before ] &&
         ok "SIGKILL before each of $runs system calls of a conversion, with and without backups, swaps and hard links${bound:+, and on bindfs}: each file complete, each retry converted with the original as the backup"
 
+    # A run of several files, whose new files are written, flushed together, then put in their
+    # places one by one: killed before each flush, swap, rename, link or removal, each file is
+    # the original or the converted file with the original as its backup, and the retry converts
+    # them all.
+    runs=0
+    before=$failures
+    several() { for i in 1 2 3 4; do echo "$scratch/k/s$i.atr"; done; }
+    several_set_up() {
+        rm -f "$scratch"/k/* "$scratch"/k/.s*
+        for f in $(several); do cp "$scratch/small.orig" "$f"; done
+    }
+    several_set_up
+    calls_of_a_run="syncfs fsync renameat2 rename linkat unlink"
+    traced -f -qq -o "$scratch/trace" -e trace="${calls_of_a_run// /,}" "$converter" --keep-backup $(several)
+    for call in $calls_of_a_run; do
+        for i in $(seq 1 "$(grep -c -E "^[0-9]+ +$call\(" "$scratch/trace")"); do
+            several_set_up
+            quietly traced -f -qq -o /dev/null -e inject="$call:signal=KILL:when=$i" "$converter" --keep-backup $(several)
+            runs=$((runs + 1))
+            for f in $(several); do
+                if cmp -s "$f" "$scratch/small.conv"; then
+                    cmp -s "${f%.atr}.BAK" "$scratch/small.orig" || fail "a run killed before $call #$i: $f converted, its backup not the original"
+                elif ! cmp -s "$f" "$scratch/small.orig"; then
+                    fail "a run killed before $call #$i: $f holds neither the original nor the converted content"
+                fi
+            done
+            status=0
+            "$converter" --keep-backup $(several) 2> "$scratch/err" || status=$?
+            [ $status -eq 0 ] || fail "a run killed before $call #$i: the retry exited $status: $(cat "$scratch/err")"
+            for f in $(several); do
+                cmp -s "$f" "$scratch/small.conv" && cmp -s "${f%.atr}.BAK" "$scratch/small.orig" ||
+                    fail "a run killed before $call #$i: after the retry $f is not converted with the original as its backup"
+            done
+            no_leftover "$scratch/k" "a run killed before $call #$i"
+        done
+    done
+    grep -q -E "^[0-9]+ +syncfs\(" "$scratch/trace" || fail "a run of several files made no flush of the file system"
+    [ $failures -eq $before ] &&
+        ok "SIGKILL before each of $runs flushes, swaps, renames, links and removals of a run of four files: each file whole, each retry converted them all"
+
     # The flushes made while a large file is written, on a thread of their own (one every 16 MB):
     # killed before each, on a file of 40 MB.
     blocks 40 > "$scratch/large.orig"

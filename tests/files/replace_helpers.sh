@@ -94,7 +94,7 @@ power_cut() {
         return
     fi
     mkdir "$mnt" "$scratch/snapshot"
-    truncate -s 160M "$scratch/disk.img"
+    truncate -s 512M "$scratch/disk.img"
     mkfs.ext4 -q "$scratch/disk.img"
     if ! mount -o loop "$scratch/disk.img" "$mnt" 2> /dev/null; then
         echo "SKIP power cut: this machine does not allow loop mounts"
@@ -129,4 +129,25 @@ left unchanged, the backup made|conv||--keep-backup|conv|conv
 restored|conv|orig|--restore|orig|conv
 ROWS
     [ $failures -eq $before ] && ok "power cut right after exit 0 of runs on files not yet on the disk: the converted, unchanged and restored files and their backups whole"
+
+    # A run of several files, whose new files reach the disk together and take their places after.
+    before=$failures
+    rm -f "$mnt"/p.* "$mnt"/.p.*
+    sync
+    local i
+    for i in 1 2 3 4 5; do
+        cp "$scratch/original.atr" "$mnt/q$i.atr"
+    done
+    convert --keep-backup "$mnt"/q?.atr || fail "power cut, several files: the run failed"
+    cp --sparse=always "$scratch/disk.img" "$scratch/cut.img"
+    e2fsck -fy "$scratch/cut.img" > /dev/null 2>&1
+    mount -o loop,ro "$scratch/cut.img" "$scratch/snapshot"
+    for i in 1 2 3 4 5; do
+        cmp -s "$scratch/snapshot/q$i.atr" "$scratch/converted.atr" || fail "power cut, several files: q$i.atr is not whole"
+        cmp -s "$scratch/snapshot/q$i.BAK" "$scratch/original.atr" || fail "power cut, several files: q$i.BAK is not whole"
+    done
+    no_leftover "$scratch/snapshot" "power cut, several files"
+    umount "$scratch/snapshot"
+    rm -f "$scratch/cut.img" "$mnt"/q*
+    [ $failures -eq $before ] && ok "power cut right after exit 0 of a run of five files: each file and its backup whole"
 }
