@@ -32,7 +32,10 @@ public:
     static constexpr std::uint64_t kGroupBytes = 64u << 20;
 
     ConversionRun(std::string_view edgeOptions, bool makeBackup, Progress& progress, Done done = {})
-        : m_edgeOptions(edgeOptions), m_makeBackup(makeBackup), m_progress(progress), m_done(std::move(done)) {}
+        : m_edgeOptions(edgeOptions),
+          m_makeBackup(makeBackup),
+          m_progress(progress),
+          m_done(std::move(done)) {}
     // Files added and not yet finished are given up: each stays as it was.
     ~ConversionRun();
     ConversionRun(const ConversionRun&) = delete;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "DiskWait.h"
 #include "FilePath.h"
 #include "FileSystem.h"
 #include "InOutError.h"
@@ -164,15 +165,18 @@ void RemoveIfHolds(const std::string& path, const FileId& id) {
 }
 
 void SyncFolder(const std::string& folder) {
-    const Descriptor fd(
-        Uninterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (fd.get() < 0) {
-        throw InOutError(ErrorCodeFromSystem(errno));
-    }
-    // Some file systems cannot flush a folder and say so; their renames are as durable as they get.
-    if (Uninterrupted([&] { return ::fsync(fd.get()); }) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        throw InOutError(ErrorCodeFromSystem(errno));
-    }
+    DiskWait::Around([&] {
+        const Descriptor fd(
+            Uninterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+        if (fd.get() < 0) {
+            throw InOutError(ErrorCodeFromSystem(errno));
+        }
+        // Some file systems cannot flush a folder and say so; their renames are as durable as they
+        // get.
+        if (Uninterrupted([&] { return ::fsync(fd.get()); }) != 0 && errno != EINVAL && errno != ENOTSUP) {
+            throw InOutError(ErrorCodeFromSystem(errno));
+        }
+    });
 }
 
 std::vector<std::string> NamesContaining(const std::string& folder, std::string_view part) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "DiskWait.h"
 #include "FilePath.h"
 #include "FileSystem.h"
 #include "InOutError.h"
@@ -240,12 +241,14 @@ void RemoveIfHolds(const std::string& path, const FileId& id) {
 // The folder's entries on the disk, through a handle to the folder: Wine flushes the folder so;
 // where a file system cannot, its renames are as durable as they get.
 void SyncFolder(const std::string& folder) {
-    const Handle handle(CreateFileW(FullPath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (handle.ok()) {
-        FlushFileBuffers(handle.get());
-    }
+    DiskWait::Around([&] {
+        const Handle handle(CreateFileW(FullPath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle.ok()) {
+            FlushFileBuffers(handle.get());
+        }
+    });
 }
 
 // Every name of the folder, compared here: Windows matches a pattern by its own rules (a dot at

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "DiskWait.h"
 #include "InOutError.h"
 #include "NativeFile.h"
 #include "PlatformError.h"
@@ -188,9 +189,11 @@ void NativeFile::Write(const char* data, std::size_t size) {
 }
 
 void NativeFile::Flush() {
-    if (Uninterrupted([&] { return ::fsync(Fd(m_handle)); }) != 0) {
-        ThrowLastError();
-    }
+    DiskWait::Around([this] {
+        if (Uninterrupted([&] { return ::fsync(Fd(m_handle)); }) != 0) {
+            ThrowLastError();
+        }
+    });
 }
 
 void NativeFile::FlushData() {
@@ -206,19 +209,21 @@ void NativeFile::FlushData() {
 
 // A file system that cannot flush (or is read-only) keeps what it has as well as it can.
 bool NativeFile::TryFlush() {
-    if (Uninterrupted([&] { return ::fsync(Fd(m_handle)); }) == 0 || errno == EINVAL || errno == ENOTSUP ||
-        errno == EROFS) {
-        return true;
-    }
-    if (errno == EBADF) {
-        return false;
-    }
-    ThrowLastError();
+    return DiskWait::Around([this] {
+        if (Uninterrupted([&] { return ::fsync(Fd(m_handle)); }) == 0 || errno == EINVAL ||
+            errno == ENOTSUP || errno == EROFS) {
+            return true;
+        }
+        if (errno == EBADF) {
+            return false;
+        }
+        ThrowLastError();
+    });
 }
 
 bool NativeFile::FlushFileSystem() {
 #ifdef __linux__
-    return Uninterrupted([&] { return ::syncfs(Fd(m_handle)); }) == 0;
+    return DiskWait::Around([this] { return Uninterrupted([&] { return ::syncfs(Fd(m_handle)); }) == 0; });
 #else
     return false;
 #endif

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "DiskWait.h"
 #include "InOutError.h"
 #include "NativeFile.h"
 #include "PlatformError.h"
@@ -206,9 +207,11 @@ void NativeFile::Write(const char* data, std::size_t size) {
 }
 
 void NativeFile::Flush() {
-    if (FlushFileBuffers(Win32Handle(m_handle)) == 0) {
-        ThrowLastError();
-    }
+    DiskWait::Around([this] {
+        if (FlushFileBuffers(Win32Handle(m_handle)) == 0) {
+            ThrowLastError();
+        }
+    });
 }
 
 void NativeFile::FlushData() {
@@ -219,33 +222,35 @@ void NativeFile::FlushData() {
 // while this one is open. Nobody could write to it meanwhile, so a flush once it is let go puts
 // all there is on the disk; a look after holding it again tells whether anything changed.
 bool NativeFile::TryFlush() {
-    if (FlushFileBuffers(Win32Handle(m_handle)) != 0) {
-        return true;
-    }
-    if (GetLastError() != ERROR_ACCESS_DENIED) {
-        ThrowLastError();
-    }
-    const FileSnapshot before = Snapshot();
-    CloseHandle(Win32Handle(m_handle));
-    m_handle = kClosed;
-    const HANDLE writer = CreateFileW(WindowsFiles::FullPath(m_path).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool flushed = false;
-    if (writer != INVALID_HANDLE_VALUE) {
-        flushed = FlushFileBuffers(writer) != 0;
-        CloseHandle(writer);
-    }
-    m_handle = Open(m_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);
-    const bool wasLocked = m_locked;
-    m_locked = false;
-    if (wasLocked && TryLock() != Lock::kTaken) {
-        throw InOutError(InOutError::kConversionRunning);
-    }
-    if (!Snapshot().SameContent(before)) {
-        throw InOutError(InOutError::kFileChanged);
-    }
-    return flushed;
+    return DiskWait::Around([this] {
+        if (FlushFileBuffers(Win32Handle(m_handle)) != 0) {
+            return true;
+        }
+        if (GetLastError() != ERROR_ACCESS_DENIED) {
+            ThrowLastError();
+        }
+        const FileSnapshot before = Snapshot();
+        CloseHandle(Win32Handle(m_handle));
+        m_handle = kClosed;
+        const HANDLE writer = CreateFileW(WindowsFiles::FullPath(m_path).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        bool flushed = false;
+        if (writer != INVALID_HANDLE_VALUE) {
+            flushed = FlushFileBuffers(writer) != 0;
+            CloseHandle(writer);
+        }
+        m_handle = Open(m_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);
+        const bool wasLocked = m_locked;
+        m_locked = false;
+        if (wasLocked && TryLock() != Lock::kTaken) {
+            throw InOutError(InOutError::kConversionRunning);
+        }
+        if (!Snapshot().SameContent(before)) {
+            throw InOutError(InOutError::kFileChanged);
+        }
+        return flushed;
+    });
 }
 
 // No change time: others cannot write to a file held for conversion, and Wine removes a second

@@ -177,7 +177,8 @@ SafeReplace::Held SafeReplace::Hold(const ConversionTarget& target, LeftoverName
             // progress.
             LeftoverNames listed;
             const bool finished =
-                locked && CleanUpAfterStoppedOnes(target, leftovers != nullptr ? *leftovers : listed, entry, file.Id());
+                locked &&
+                CleanUpAfterStoppedOnes(target, leftovers != nullptr ? *leftovers : listed, entry, file.Id());
             return {std::move(file), entry, locked, finished};
         }
         if (attempt == kOpenAttempts) {
@@ -208,7 +209,8 @@ bool SafeReplace::HeldByAConversion(const ConversionTarget& target) {
 // - "rst": what a restore replaced, on its way to the backup name: the restore is finished.
 // True when a stopped restore was finished.
 bool SafeReplace::CleanUpAfterStoppedOnes(const ConversionTarget& target, LeftoverNames& leftovers,
-                                          const FileSystem::FileId& entry, const FileSystem::FileId& contents) {
+                                          const FileSystem::FileId& entry,
+                                          const FileSystem::FileId& contents) {
     bool finished = false;
     for (const std::string& left : leftovers.Beside(target.Path())) {
         const std::string_view kind = TemporaryFile::KindOf(target.Path(), left);

@@ -118,8 +118,8 @@ TEST(ConversionRunTest, FailureOrStopLeavesTheFilesBeforeItConverted) {
          },
          1, InOutError::kFileChanged},
         {"a stop requested during the third",
-         [](const test::TempFolder&) -> std::function<void()> { return [] { Interruption::Request(15); }; }, 2,
-         InOutError::kInterrupted},
+         [](const test::TempFolder&) -> std::function<void()> { return [] { Interruption::Request(15); }; },
+         2, InOutError::kInterrupted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +133,8 @@ TEST(ConversionRunTest, FailureOrStopLeavesTheFilesBeforeItConverted) {
         WhileConverting other(paths[2], c.prepare(folder));
         Progress progress(&other);
         std::vector<std::string> done;
-        ConversionRun run(kOptions, true, progress, [&](const std::string& path, bool) { done.push_back(path); });
+        ConversionRun run(kOptions, true, progress,
+                          [&](const std::string& path, bool) { done.push_back(path); });
         int code = 0;
         try {
             run.Convert(paths);
@@ -148,7 +149,8 @@ TEST(ConversionRunTest, FailureOrStopLeavesTheFilesBeforeItConverted) {
         }
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(run.FailedFile(), paths[c.failing]);
-        EXPECT_EQ(done, std::vector<std::string>(paths.begin(), paths.begin() + static_cast<long>(c.failing)));
+        EXPECT_EQ(done,
+                  std::vector<std::string>(paths.begin(), paths.begin() + static_cast<long>(c.failing)));
         for (std::size_t i = 0; i < paths.size(); ++i) {
             if (i < c.failing) {
                 EXPECT_EQ(ReadBytes(paths[i]), kConverted) << paths[i];
