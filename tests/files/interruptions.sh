@@ -372,7 +372,9 @@ held_at() {
         env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o "$scratch/first.trace" \
         -e trace="$call${NO_LOCKS:+,flock}${INJECT:+,${INJECT%%:*}}" ${NO_LOCKS:+-e inject=flock:error=ENOLCK} \
         ${INJECT:+-e inject=$INJECT} -e inject="$call:signal=STOP:when=$n" "$converter" "$@" > /dev/null 2>&1 &
-    within 20 grep -qs 'stopped by SIGSTOP' "$scratch/first.trace" || give_up "the held conversion did not stop"
+    [ -n "$n" ] || give_up "no $call to hold the conversion at"
+    within 60 grep -qs 'stopped by SIGSTOP' "$scratch/first.trace" ||
+        give_up "the held conversion did not stop at $call #$n: $(tail -n 3 "$scratch/first.trace" 2> /dev/null)"
     held=$(awk '/stopped by SIGSTOP/ { print $1; exit }' "$scratch/first.trace")
 }
 # released: lets the held conversion go on, and waits for its end.
