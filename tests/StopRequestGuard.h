@@ -9,7 +9,7 @@ namespace brelvo::test {
 class StopRequestGuard {
 public:
     StopRequestGuard() = default;
-    ~StopRequestGuard() { Interruption::Request(0); }
+    ~StopRequestGuard() { Interruption::Withdraw(); }
     StopRequestGuard(const StopRequestGuard&) = delete;
     StopRequestGuard& operator=(const StopRequestGuard&) = delete;
 };

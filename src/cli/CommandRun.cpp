@@ -20,7 +20,7 @@ namespace brelvo {
 namespace {
 
 bool Stopped() {
-    return Interruption::Requested() != 0;
+    return Interruption::Requested();
 }
 
 // A folder of the walk that could not be listed fails where its files would have been handled.

@@ -52,7 +52,7 @@ void FolderWalk::Add(const std::string& folder, std::vector<Found>& found) {
     };
     // A walk over a large tree on a slow share takes a while: a stop request ends it.
     enter(folder, true);
-    while (!levels.empty() && Interruption::Requested() == 0) {
+    while (!levels.empty() && !Interruption::Requested()) {
         Level& level = levels.back();
         if (level.next == level.entries.size()) {
             levels.pop_back();

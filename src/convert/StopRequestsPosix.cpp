@@ -75,7 +75,7 @@ int StopRequests::WakeDescriptor() const {
 }
 
 void StopRequests::EndIfRequested() {
-    const int signal = Interruption::Requested();
+    const int signal = Interruption::Signal();
     if (signal != 0) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);

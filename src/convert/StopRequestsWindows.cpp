@@ -16,7 +16,7 @@ constexpr DWORD kCleanUpWait = 4500;
 // Runs on a thread of its own. A console that closes ends the process once this returns: it
 // waits, within the time Windows gives, for the conversion to clean up.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-    Interruption::Request(static_cast<int>(event) + 1);
+    Interruption::Request();
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
         WaitForSingleObject(g_ended, kCleanUpWait);
     }
@@ -43,7 +43,7 @@ int StopRequests::WakeDescriptor() const {
 }
 
 void StopRequests::EndIfRequested() {
-    if (Interruption::Requested() != 0) {
+    if (Interruption::Requested()) {
         SetEvent(g_ended);
         ExitProcess(static_cast<UINT>(0xC000013A));  // STATUS_CONTROL_C_EXIT
     }

@@ -138,7 +138,7 @@ void DesktopPresenter::ShowingFailure(Work work) {
     if (!failure) {
         return;
     }
-    if (Interruption::Requested() != 0) {
+    if (Interruption::Requested()) {
         // The program is asked to end: the file in hand is as it was, and there is nobody to
         // read a box. Nothing more is converted; the window closes after the run.
         m_closeRequested = true;

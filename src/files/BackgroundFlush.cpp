@@ -63,7 +63,7 @@ void BackgroundFlush::Request() {
 template <typename Done>
 void BackgroundFlush::Wait(std::unique_lock<std::mutex>& lock, Done done) {
     while (!m_changed.wait_for(lock, kStopLook, done)) {
-        if (Interruption::Requested() != 0) {
+        if (Interruption::Requested()) {
             lock.unlock();
             throw InOutError(InOutError::kInterrupted);
         }

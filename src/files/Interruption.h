@@ -8,12 +8,16 @@ namespace brelvo {
 // which then finishes first.
 class Interruption {
 public:
-    // Safe to call from a signal handler or a console control handler.
-    static void Request(int reason) noexcept;
-    // The reason given (a signal number), or 0.
-    static int Requested() noexcept;
+    // Asks for a stop; with the signal that asked, where there is one (POSIX), by which the
+    // program then ends. Safe to call from a signal handler or a console control handler.
+    static void Request(int signal = 0) noexcept;
+    static bool Requested() noexcept;
+    // The signal that asked for the stop, or 0.
+    static int Signal() noexcept;
     // Throws InOutError(kInterrupted) once a stop is requested.
     static void ThrowIfRequested();
+    // Takes a request back: a test's, once the test is over.
+    static void Withdraw() noexcept;
 };
 
 }  // namespace brelvo

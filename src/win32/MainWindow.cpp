@@ -275,7 +275,7 @@ bool MainWindow::OnQueryEndSession() {
     if (!m_presenter.Running()) {
         return true;
     }
-    Interruption::Request(WM_QUERYENDSESSION);
+    Interruption::Request();
     ShutdownBlockReasonCreate(Hwnd(), WideText(WindowDesign::Progress::kEndingSession).c_str());
     return false;
 }

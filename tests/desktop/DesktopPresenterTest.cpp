@@ -7,6 +7,7 @@
 #include "DesktopPresenter.h"
 #include "Interruption.h"
 #include "ProgressPresenter.h"
+#include "StopRequestGuard.h"
 #include "TempFolder.h"
 
 namespace brelvo {
@@ -295,6 +296,7 @@ TEST(DesktopPresenterTest, CloseDuringARunWaitsForItsEnd) {
 // they were, no box waits for a user who is leaving, drops made meanwhile are not converted, and
 // the window closes after the run.
 TEST(DesktopPresenterTest, StopRequestedDuringARunEndsItWithoutABoxAndCloses) {
+    const test::StopRequestGuard guard;
     test::TempFolder folder;
     for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
         WriteBytes(folder / name, kBlock);
@@ -306,7 +308,6 @@ TEST(DesktopPresenterTest, StopRequestedDuringARunEndsItWithoutABoxAndCloses) {
         Interruption::Request(15);
     };
     rig.presenter.Button1Click();
-    Interruption::Request(0);
     for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
         EXPECT_EQ(ReadBytes(folder / name), kBlock) << name;
     }
