@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "ConversionRun.h"
 #include "FailureText.h"
@@ -153,7 +154,21 @@ void DesktopPresenter::BuildEdgeOptions() {
 }
 
 void DesktopPresenter::Button1Click() {
-    AsEventHandler([this] { Run([this] { RunButton(); }); });
+    AsEventHandler([this] {
+        if (!m_waiting.empty() && !m_running) {
+            Run([this] { RunWaiting(); });
+            return;
+        }
+        Run([this] { RunButton(); });
+    });
+}
+
+// The files handed over at start, with the settings the user has chosen since: no longer
+// waiting once their run begins, whatever becomes of it.
+void DesktopPresenter::RunWaiting() {
+    const std::vector<std::string> files = std::exchange(m_waiting, {});
+    m_view.SetTitle(WindowDesign::Main::kTitle);
+    RunDrop(files);
 }
 
 void DesktopPresenter::RunButton() {
@@ -235,9 +250,14 @@ DesktopView::Owner DesktopPresenter::TopWindow() const {
 }
 
 void DesktopPresenter::OpenAtStart(std::vector<std::string> files) {
-    if (std::any_of(files.begin(), files.end(), FilePath::HasAtrEnding)) {
-        WMDropFiles(std::move(files));
-    }
+    AsEventHandler([&] {
+        std::erase_if(files, [](const std::string& name) { return !FilePath::HasAtrEnding(name); });
+        if (files.empty()) {
+            return;
+        }
+        m_waiting = std::move(files);
+        m_view.SetTitle(WindowDesign::Main::TitleWaiting(m_waiting));
+    });
 }
 
 bool DesktopPresenter::CloseQuery() {

@@ -54,10 +54,14 @@ public:
     // Files dropped on the main window, in the order the file manager gave them: converted
     // now, or after the run that is going on.
     void WMDropFiles(std::vector<std::string> names);
-    // The files handed to the program at start ("Open with", "Send to", its menu entry), once
-    // the main window is shown: converted as files dropped on it are when an attribute file is
-    // among them; otherwise nothing shows.
+    // The files handed to the program at start ("Open with", "Send to", a drop on its icon,
+    // the command line), before the main window is shown. The attribute files among them wait
+    // for the user's settings, named in the title; other names are skipped, as a drop skips
+    // them. The next RUN converts the waiting files as a drop of them, whatever the
+    // file-choice box says; closing the window converts nothing.
     void OpenAtStart(std::vector<std::string> files);
+    // The files that wait for RUN.
+    const std::vector<std::string>& Waiting() const { return m_waiting; }
     // The user asks to close the main window: true when it may close now. During a run the
     // answer is no, and the window closes as soon as the run is over.
     bool CloseQuery();
@@ -83,6 +87,7 @@ private:
     template <typename Work>
     void ShowingFailure(Work work);
     void RunButton();
+    void RunWaiting();
     void RunDrop(const std::vector<std::string>& names);
     void EndRun(bool dropped, std::exception_ptr failure);
     void ShowProgressWindow();
@@ -99,6 +104,7 @@ private:
     bool m_running = false;
     bool m_closeRequested = false;
     std::deque<std::vector<std::string>> m_pendingDrops;
+    std::vector<std::string> m_waiting;
 };
 
 }  // namespace brelvo

@@ -27,6 +27,8 @@ public:
     virtual void SetTrackBarPosition(int position) = 0;
     virtual void SetEditText(const std::string& text) = 0;
 
+    // The main window's title (UTF-8): the program's, or what waits for RUN.
+    virtual void SetTitle(const std::string& title) = 0;
     // Takes the main window out of sight for a run of dropped files; the program's one taskbar
     // entry stays while the progress window is shown.
     virtual void HideMainWindow() = 0;

@@ -19,9 +19,10 @@ constexpr std::string_view kUsageHead =
     "Usage: brelvo [FILE...]\n"
     "       brelvo --help | --version\n"
     "\n"
-    "Opens Brelvo's window. The attribute files (.atr) among the FILEs are converted at once,\n"
-    "as files dropped on the window are, with the window's start settings; other files are\n"
-    "left alone. RUN converts the working file ";
+    "Opens Brelvo's window. The attribute files (.atr) among the FILEs wait, named in its\n"
+    "title, until you have chosen the settings and press RUN, which then converts them;\n"
+    "other files are left alone, and closing the window converts nothing. Otherwise RUN\n"
+    "converts the working file ";
 
 constexpr std::string_view kUsageOptions =
     " in the current folder, or the\n"

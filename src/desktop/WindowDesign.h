@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "EdgeOptions.h"
 
@@ -68,6 +69,11 @@ struct WindowDesign {
         static constexpr const char* kEdit1Start = "3";
         // The window's own menu (Windows) or its context menu: the version and the licence.
         static constexpr const char* kAboutCaption = "バージョン情報";
+        // The title while files handed over at start wait for RUN, as Windows programs name the
+        // document they opened: "room.atr - Brelvo", or "3 個のファイル - Brelvo".
+        static constexpr const char* kTitleAfterName = " - ";
+        static constexpr const char* kFilesCounted = " 個のファイル";
+        static std::string TitleWaiting(const std::vector<std::string>& files);
 
         // The index-th preset item, relative to RadioGroup1: the columns share the group's width
         // less its frame, below the group's caption.

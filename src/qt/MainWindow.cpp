@@ -271,6 +271,10 @@ void MainWindow::SetEditText(const std::string& text) {
     m_edit1->setText(QString::fromStdString(text));
 }
 
+void MainWindow::SetTitle(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
+
 // Minimized rather than unmapped: the window is out of sight while its taskbar entry, the
 // application's only one, stays for the progress window.
 void MainWindow::HideMainWindow() {

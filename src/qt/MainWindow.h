@@ -59,6 +59,7 @@ private:
     std::string EditText() const override;
     void SetTrackBarPosition(int position) override;
     void SetEditText(const std::string& text) override;
+    void SetTitle(const std::string& title) override;
     void HideMainWindow() override;
     void ShowMainWindow() override;
     void CloseMainWindow() override;

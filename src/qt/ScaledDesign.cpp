@@ -19,9 +19,7 @@ void InstallFontSubstitutes() {
 }
 
 QFont DesignFont(int pixelSize) {
-    static const bool installed = (InstallFontSubstitutes(), true);
-    (void)installed;
-    QFont font(QString::fromUtf8(WindowDesign::kFontFace));
+    QFont font(ScaledDesign::Face());
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -36,6 +34,12 @@ int ApplyDesign(QWidget& form, int designTextHeight) {
 }
 
 }  // namespace
+
+QString ScaledDesign::Face() {
+    static const bool installed = (InstallFontSubstitutes(), true);
+    (void)installed;
+    return QString::fromUtf8(WindowDesign::kFontFace);
+}
 
 ScaledDesign::ScaledDesign(QWidget& form, int designTextHeight, int designClientWidth, int designClientHeight)
     : m_scale(ApplyDesign(form, designTextHeight), designTextHeight) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 #include "DesignScale.h"
 #include "WindowDesign.h"
@@ -16,6 +17,11 @@ namespace brelvo {
 class ScaledDesign {
 public:
     ScaledDesign(QWidget& form, int designTextHeight, int designClientWidth, int designClientHeight);
+
+    // The design's face as a family to ask for (a stand-in with the same metrics takes its
+    // place where it is missing): also for what the design leaves at the toolkit's own size,
+    // the message boxes and the open dialog, so that they read as the windows do.
+    static QString Face();
 
     // A design length in pixels as it stands on this system.
     int Length(int designPixels) const { return m_scale.Length(designPixels); }

@@ -1,6 +1,5 @@
 #include <QIcon>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +47,33 @@ bool WithoutDisplay(const std::vector<std::string>& arguments) {
 #endif
 }
 
+// What is left of the arguments once the toolkit has taken its own options (-platform,
+// -style...). Without a display, the toolkit takes them on its offscreen platform, which needs
+// none, so that a wrong option is told as such wherever the program starts.
+std::vector<std::string> LeftByToolkit(int& argc, char** argv, bool withoutDisplay) {
+    if (!withoutDisplay) {
+        return Arguments(argc, argv);
+    }
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    std::vector<char*> arguments = {argv[0], platformOption, offscreen};
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(argv[i]);
+    }
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    // Its notes on this platform (no runtime folder, and the like) are not for the user.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    std::vector<std::string> left;
+    {
+        const QApplication toolkit(count, arguments.data());
+        left.assign(arguments.begin() + 1, arguments.begin() + count);
+    }
+    qInstallMessageHandler(previous);
+    return left;
+}
+
 // A menu start works in the user's own folder, whose temp/_temp.atr RUN converts, made from the
 // sample that ships beside the program; the files handed over keep naming the same files.
 void EnterUserFolder(std::vector<std::string>& files) {
@@ -79,19 +105,23 @@ int main(int argc, char** argv) {
         return Print(brelvo::ProgramInfo::About());
     }
 
-    if (WithoutDisplay(Arguments(argc, argv))) {
+    const bool withoutDisplay = WithoutDisplay(Arguments(argc, argv));
+    std::unique_ptr<brelvo::Application> application;
+    if (!withoutDisplay) {
+        application = std::make_unique<brelvo::Application>(argc, argv);
+    }
+    const brelvo::StartArguments start =
+        brelvo::StartArguments::Parse(LeftByToolkit(argc, argv, withoutDisplay));
+    if (!start.unknown.empty()) {
+        std::fputs(brelvo::ProgramInfo::UnknownOption(start.unknown.front()).c_str(), stderr);
+        return 2;
+    }
+    if (withoutDisplay) {
         std::fputs(
             "brelvo: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
             "Start it from a desktop session, or on a virtual screen: xvfb-run -a brelvo\n",
             stderr);
         return 1;
-    }
-    brelvo::Application application(argc, argv);
-    // What is left once the toolkit has taken its own options (-platform, -style...).
-    const brelvo::StartArguments start = brelvo::StartArguments::Parse(Arguments(argc, argv));
-    if (!start.unknown.empty()) {
-        std::fputs(brelvo::ProgramInfo::UnknownOption(start.unknown.front()).c_str(), stderr);
-        return 2;
     }
     std::vector<std::string> files = start.files;
     if (start.userFolder) {
@@ -107,12 +137,10 @@ int main(int argc, char** argv) {
     brelvo::MainWindow form1;
     brelvo::ProgressWindow form2(&form1);
     form1.SetProgressWindow(&form2);
+    // As "Open with" and the menu entry hand them over: they wait for RUN, named in the title
+    // the window shows from the start.
+    form1.Presenter().OpenAtStart(std::move(files));
     form1.show();
-    // As "Open with" and the menu entry hand them over: converted as a drop on the window once
-    // the event loop runs and the window is there.
-    QTimer::singleShot(0, &form1, [&form1, files = std::move(files)]() mutable {
-        form1.Presenter().OpenAtStart(std::move(files));
-    });
     // Asked to end by the system (SIGTERM at logout, SIGHUP, Ctrl-C in the terminal it started
     // from): the file in hand stays as it was, and the window closes as the user would close it,
     // after the run. The program then ends with the signal's own status.

@@ -36,10 +36,8 @@ constexpr int kEdit1 = 122;
 
 // The system menu's item for the version; system commands keep their low four bits clear.
 constexpr UINT kAboutCommand = 0x0010;
-// Posted once the window is shown, for the files handed over at start.
-constexpr UINT kOpenAtStart = WM_APP + 1;
 // Posted when a minimize asked for by a run comes after the run has ended.
-constexpr UINT kComeBack = WM_APP + 2;
+constexpr UINT kComeBack = WM_APP + 1;
 
 bool KeyDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
@@ -67,11 +65,6 @@ MainWindow::MainWindow(HINSTANCE instance) : Window(Design::kTextHeight), m_inst
     AppendMenuW(systemMenu, MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
     CenterOnScreen();
     m_presenter.OnCreate();
-}
-
-void MainWindow::OpenAtStart(std::vector<std::string> files) {
-    m_filesAtStart = std::move(files);
-    PostMessageW(Hwnd(), kOpenAtStart, 0, 0);
 }
 
 HWND MainWindow::Control(const wchar_t* className, const char* text, DWORD style, int id) {
@@ -228,9 +221,6 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
-        case kOpenAtStart:
-            m_presenter.OpenAtStart(std::exchange(m_filesAtStart, {}));
-            return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == kAboutCommand) {
                 ShowAbout();
@@ -374,6 +364,10 @@ void MainWindow::SetEditText(const std::string& text) {
     }
     m_editText = wide;
     SetWindowTextW(m_edit1, wide.c_str());
+}
+
+void MainWindow::SetTitle(const std::string& title) {
+    SetWindowTextW(Hwnd(), WideText(title).c_str());
 }
 
 // Minimized rather than hidden: out of sight while its taskbar button, the program's only

@@ -28,9 +28,7 @@ public:
 
     // The progress window, Form2, created after this one.
     void SetProgressWindow(ProgressWindow* form2);
-    // The files handed to the program at start, converted as a drop once the window has been
-    // shown and the window system heard.
-    void OpenAtStart(std::vector<std::string> files);
+    DesktopPresenter& Presenter() { return m_presenter; }
     // Keys the window handles before they reach a control: Tab and the arrow keys as in a
     // dialog, and a plain Enter anywhere clicks RUN. True when the message was taken.
     bool TranslateKeys(MSG& message);
@@ -59,6 +57,7 @@ private:
     std::string EditText() const override;
     void SetTrackBarPosition(int position) override;
     void SetEditText(const std::string& text) override;
+    void SetTitle(const std::string& title) override;
     void HideMainWindow() override;
     void ShowMainWindow() override;
     void CloseMainWindow() override;
@@ -81,7 +80,6 @@ private:
     // The box's text when its change was last raised: a notification that changes nothing
     // (Ctrl+A selecting the text) raises nothing.
     std::wstring m_editText;
-    std::vector<std::string> m_filesAtStart;
     // Until then a minimize is the late one of the run that has just given the window back.
     ULONGLONG m_comingBackUntil = 0;
 };

@@ -73,11 +73,11 @@ int Run(HINSTANCE instance, int showCommand, const brelvo::StartArguments& start
     brelvo::MainWindow form1(instance);
     brelvo::ProgressWindow form2(instance, form1.Hwnd());
     form1.SetProgressWindow(&form2);
+    // As "Send to", "Open with" and a drop on the program's icon hand them over: they wait for
+    // RUN, named in the title the window shows from the start.
+    form1.Presenter().OpenAtStart(start.files);
     ShowWindow(form1.Hwnd(), showCommand);
     UpdateWindow(form1.Hwnd());
-    // As "Send to", "Open with" and a drop on the program's icon hand them over: converted as a
-    // drop on the window once it is there.
-    form1.OpenAtStart(start.files);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

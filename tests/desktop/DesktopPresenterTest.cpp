@@ -9,6 +9,7 @@
 #include "ProgressPresenter.h"
 #include "StopRequestGuard.h"
 #include "TempFolder.h"
+#include "WindowDesign.h"
 
 namespace brelvo {
 namespace {
@@ -47,6 +48,7 @@ struct FakeView : DesktopView, ProgressView {
     std::string EditText() const override { return text; }
     void SetTrackBarPosition(int value) override { position = value; }
     void SetEditText(const std::string& value) override { text = value; }
+    void SetTitle(const std::string& title) override { log.push_back("title: " + title); }
     void HideMainWindow() override { log.push_back("hide main"); }
     void ShowMainWindow() override { log.push_back("show main"); }
     void CloseMainWindow() override { log.push_back("close"); }
@@ -225,20 +227,67 @@ TEST(DesktopPresenterTest, DropConvertsAtrNamesAndStepsForEveryName) {
     EXPECT_EQ(rig.presenter.RunProgress().Bar().Step(), 0);
 }
 
-// As a drop: "Open with" a text file and an attribute file converts the one; with no attribute
-// file among them nothing shows at all.
-TEST(DesktopPresenterTest, FilesHandedAtStartAreConvertedAsADrop) {
+// "Open with" and the like: the attribute files wait, named in the title, for the settings the
+// user then chooses; RUN converts them as a drop of them, whatever the file-choice box says, and
+// is RUN as always afterwards. A drop meanwhile converts only what was dropped, and closing the
+// window converts nothing.
+TEST(DesktopPresenterTest, FilesHandedAtStartWaitForRun) {
     test::TempFolder folder;
-    WriteBytes(folder / "a.atr", kBlock);
-    WriteBytes(folder / "b.txt", kBlock);
+    for (const char* name : {"a.atr", "b.txt", "c.ATR", "d.atr"}) {
+        WriteBytes(folder / name, kBlock);
+    }
     Rig rig;
     rig.presenter.OpenAtStart({folder / "b.txt"});
     EXPECT_TRUE(rig.view.log.empty());
-    rig.presenter.OpenAtStart({folder / "b.txt", folder / "a.atr"});
-    EXPECT_TRUE(Converted(folder / "a.atr"));
+    EXPECT_TRUE(rig.presenter.Waiting().empty());
+
+    rig.presenter.OpenAtStart({folder / "a.atr", folder / "b.txt", folder / "c.ATR"});
+    EXPECT_EQ(rig.presenter.Waiting(), (std::vector<std::string>{folder / "a.atr", folder / "c.ATR"}));
+    rig.presenter.WMDropFiles({folder / "d.atr"});
+    EXPECT_TRUE(Converted(folder / "d.atr"));
+    EXPECT_FALSE(Converted(folder / "a.atr"));
+    EXPECT_TRUE(rig.presenter.CloseQuery());
+    EXPECT_FALSE(Converted(folder / "a.atr"));
+
+    rig.view.preset = 0;
+    rig.presenter.RadioGroup1Click();
+    rig.Type("5");
+    rig.view.checkBox1 = true;
+    rig.presenter.CheckBox1Click();
+    rig.ChooseInDialog({});
+    rig.presenter.Button1Click();
+    for (const char* name : {"a.atr", "c.ATR"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(ReadBytes(folder / name).find("rate 0.005 shader 3 ( 0.000 0.500 0.250 )"), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(folder / "a.BAK"), kBlock);
     EXPECT_EQ(ReadBytes(folder / "b.txt"), kBlock);
-    EXPECT_EQ(rig.view.log,
-              (std::vector<std::string>{"show progress", "hide main", "hide progress", "show main"}));
+    EXPECT_TRUE(rig.presenter.Waiting().empty());
+    rig.presenter.Button1Click();
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"title: 2 個のファイル - Brelvo",
+                                                      // the drop
+                                                      "show progress", "hide main", "hide progress", "show main",
+                                                      // RUN
+                                                      "title: Brelvo", "show progress", "hide main",
+                                                      "hide progress", "show main",
+                                                      // RUN again
+                                                      "show progress", "dialog", "hide progress"}));
+}
+
+TEST(DesktopPresenterTest, TitleNamesTheWaitingFileOrCountsThem) {
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    const struct {
+        std::vector<std::string> files;
+        std::string title;
+    } cases[] = {
+        {{}, "Brelvo"},
+        {{"room.atr"}, "room.atr - Brelvo"},
+        {{separator + "scenes" + separator + "ルーム.atr"}, "ルーム.atr - Brelvo"},
+        {{"a.atr", "b.atr", "c.atr"}, "3 個のファイル - Brelvo"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowDesign::Main::TitleWaiting(c.files), c.title);
+    }
 }
 
 TEST(DesktopPresenterTest, FailedDropShowsTheFailureThenRestoresTheWindows) {

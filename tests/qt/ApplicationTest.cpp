@@ -1,11 +1,15 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <stdexcept>
 
 #include "Application.h"
 #include "ErrorBox.h"
+#include "MainWindow.h"
 #include "OpenDialog.h"
 
 using namespace brelvo;
@@ -40,6 +44,17 @@ private slots:
         QCOMPARE(QCoreApplication::sendEvent(&failing, &other), false);
         QCOMPARE(shown.size(), 2);
         ErrorBox::SetPresenterForTests({});
+    }
+
+    // The error box and the about box read in the windows' face (here a stand-in for the
+    // design's), not in the desktop's default face for Japanese text.
+    void messageBoxesUseTheWindowsFace() {
+        MainWindow form1;
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Brelvo"), QStringLiteral("ファイルが見つかりません."),
+                        QMessageBox::Ok);
+        const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(text != nullptr);
+        QCOMPARE(QFontInfo(text->font()).family(), QFontInfo(form1.font()).family());
     }
 
     // Started under a Japanese locale (see main), the open dialog's own texts are Japanese.

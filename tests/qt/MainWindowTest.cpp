@@ -407,6 +407,40 @@ private slots:
         QCOMPARE(ReadBytes(folder / "temp/_temp.atr").find("celllookedge") != std::string::npos, runs);
     }
 
+    // Handed over at start, the attribute file waits, named in the title, for the settings the
+    // user chooses; Enter converts it with them, not the working file nor files from the dialog.
+    void fileHandedAtStartWaitsForRun() {
+        test::TempFolder folder;
+        WriteBytes(folder / "a.atr", kBlock);
+        form1->Presenter().OpenAtStart({folder / "a.atr", folder / "notes.txt"});
+        QCOMPARE(form1->windowTitle(), QStringLiteral("a.atr - Brelvo"));
+        QTest::mouseClick(radio(1), Qt::LeftButton, {}, QPoint(6, radio(1)->height() / 2));
+        clearEdit();
+        QTest::keyClicks(edit(), "5");
+        for (const char* box : {"CheckBox1", "CheckBox2"}) {
+            auto* check = form1->findChild<QCheckBox*>(box);
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        }
+        QCOMPARE(ReadBytes(folder / "a.atr"), kBlock);
+        QTest::keyClick(edit(), Qt::Key_Return);
+        QVERIFY(ReadBytes(folder / "a.atr").find("rate 0.005 shader 3 ( 0.000 0.500 0.250 )") != std::string::npos);
+        QCOMPARE(ReadBytes(folder / "a.BAK"), kBlock);
+        QCOMPARE(dialog->openings, 0);
+        QCOMPARE(form1->windowTitle(), QStringLiteral("Brelvo"));
+        QTRY_VERIFY(form1->isVisible() && !form1->isMinimized());
+        QVERIFY(errors.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog->openings, 1);
+    }
+
+    void closingWhileFilesWaitConvertsNothing() {
+        test::TempFolder folder;
+        WriteBytes(folder / "a.atr", kBlock);
+        form1->Presenter().OpenAtStart({folder / "a.atr"});
+        QVERIFY(form1->close());
+        QCOMPARE(ReadBytes(folder / "a.atr"), kBlock);
+    }
+
     void runWithoutTheWorkingFileShowsTheError() {
         test::TempFolder folder;
         const QString previous = QDir::currentPath();

@@ -128,6 +128,19 @@ TEST_F(MainWindowTest, RunStaysTheDefaultButton) {
     }
 }
 
+// Files handed over at start ("Send to", "Open with") wait for RUN, and the title says which.
+TEST_F(MainWindowTest, TitleNamesTheFilesWaitingForRun) {
+    const auto title = [this] {
+        wchar_t text[256] = {};
+        GetWindowTextW(form1.Hwnd(), text, 256);
+        return Utf8Text(text);
+    };
+    form1.Presenter().OpenAtStart({"C:\\scenes\\notes.txt"});
+    EXPECT_EQ(title(), "Brelvo");
+    form1.Presenter().OpenAtStart({"C:\\scenes\\部屋.atr", "C:\\scenes\\notes.txt"});
+    EXPECT_EQ(title(), "部屋.atr - Brelvo");
+}
+
 // The window's own menu ends with "バージョン情報", which shows the version and the licence.
 TEST_F(MainWindowTest, SystemMenuShowsTheVersion) {
     const HMENU menu = GetSystemMenu(form1.Hwnd(), FALSE);
