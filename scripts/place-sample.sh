@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # place-sample.sh FOLDER: gives FOLDER/temp/_temp.atr a fresh copy of the sample scene, so that
 # the first RUN in FOLDER converts something, but only over the sample or a conversion of it: a
-# file of the user's own there (and its backup) stays as it is, and the script says so.
+# file of the user's own there (and its backup) stays as it is, and the script says so. A backup
+# holding the sample, an earlier run's, goes with it, and the script says that too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sample=$root/data/sample.atr
@@ -22,4 +23,5 @@ fi
 cp "$sample" "$working"
 if [ -e "$backup" ] && from_sample "$backup"; then
     rm -f "$backup"
+    echo "Removed $backup: the sample's backup from an earlier run (the sample is in place again)."
 fi

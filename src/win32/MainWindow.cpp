@@ -188,8 +188,11 @@ bool MainWindow::TranslateKeys(MSG& message) {
     const bool enter = enterKey || enterCharacter;
     if (enter && (message.hwnd == Hwnd() || IsChild(Hwnd(), message.hwnd))) {
         // Only a plain Enter, main or keypad, clicks RUN; with Shift, Ctrl or Alt it does nothing.
-        if (message.message == WM_KEYDOWN && !KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL) &&
-            !KeyDown(VK_MENU)) {
+        // Alt is told by the message itself (with Alt held it is WM_SYSKEYDOWN), not by the
+        // keyboard state, which can hold an Alt press whose release never came: under Wine, an
+        // Alt+F4 the window manager takes during a run leaves the press queued for after the
+        // run, and the release with the window manager.
+        if (message.message == WM_KEYDOWN && !KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL)) {
             SendMessageW(Hwnd(), WM_COMMAND, MAKEWPARAM(kButton1, BN_CLICKED),
                          reinterpret_cast<LPARAM>(m_button1));
         }

@@ -258,20 +258,21 @@ TEST(DesktopPresenterTest, FilesHandedAtStartWaitForRun) {
     rig.presenter.Button1Click();
     for (const char* name : {"a.atr", "c.ATR"}) {
         SCOPED_TRACE(name);
-        EXPECT_NE(ReadBytes(folder / name).find("rate 0.005 shader 3 ( 0.000 0.500 0.250 )"), std::string::npos);
+        EXPECT_NE(ReadBytes(folder / name).find("rate 0.005 shader 3 ( 0.000 0.500 0.250 )"),
+                  std::string::npos);
     }
     EXPECT_EQ(ReadBytes(folder / "a.BAK"), kBlock);
     EXPECT_EQ(ReadBytes(folder / "b.txt"), kBlock);
     EXPECT_TRUE(rig.presenter.Waiting().empty());
     rig.presenter.Button1Click();
-    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"title: 2 個のファイル - Brelvo",
-                                                      // the drop
-                                                      "show progress", "hide main", "hide progress", "show main",
-                                                      // RUN
-                                                      "title: Brelvo", "show progress", "hide main",
-                                                      "hide progress", "show main",
-                                                      // RUN again
-                                                      "show progress", "dialog", "hide progress"}));
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{
+                                "title: 2 個のファイル - Brelvo",
+                                // the drop
+                                "show progress", "hide main", "hide progress", "show main",
+                                // RUN
+                                "title: Brelvo", "show progress", "hide main", "hide progress", "show main",
+                                // RUN again
+                                "show progress", "dialog", "hide progress"}));
 }
 
 TEST(DesktopPresenterTest, TitleNamesTheWaitingFileOrCountsThem) {

@@ -42,9 +42,11 @@ kill "$brelvo_pid"
 has_ended "$brelvo_pid"
 
 # Started as its menu entry starts it: the Exec line, from a clean home folder. Its first RUN
-# converts the sample in the user's own folder; a second start keeps that file as it is and
-# converts the file handed over.
-menu_start() {  # menu_start FILE...
+# converts the sample in the user's own folder; a second start, with a file handed over, keeps
+# that file as it is, and its RUN converts the file handed over.
+menu_start() {  # menu_start TITLE FILE...
+    local title=$1
+    shift
     local line
     line=$(sed -n 's/^Exec=brelvo //p' "$root/usr/share/applications/org.brelvo.Brelvo.desktop")
     line=${line//%F/"$*"}
@@ -53,12 +55,12 @@ menu_start() {  # menu_start FILE...
         > /dev/null 2>&1) &
     brelvo_pid=$!
     pids+=("$brelvo_pid")
-    window=$(wait_for_window Brelvo)
+    window=$(wait_for_window "$title")
 }
 home="$work/home"
 mkdir "$home"
 working="$home/.local/share/brelvo/temp/_temp.atr"
-menu_start
+menu_start Brelvo
 if [ -n "$window" ]; then
     eventually is_painted "$window"
     click_main_window "$window" 98 160  # RUN
@@ -72,8 +74,15 @@ kill "$brelvo_pid"
 has_ended "$brelvo_pid"
 converted=$(cat "$working")
 printf 'mat\r\n}\r\n' > "$home/given.atr"
-menu_start "$home/given.atr"
-check "a menu start converts the file handed over" eventually grep -q celllookedge "$home/given.atr"
+menu_start 'given.atr - Brelvo' "$home/given.atr"
+if [ -n "$window" ]; then
+    eventually is_painted "$window"
+    click_main_window "$window" 98 160  # RUN
+    check "a menu start's RUN converts the file handed over" eventually grep -q celllookedge "$home/given.atr"
+    eventually no_progress_window
+else
+    fail "a menu start with a file shows the main window, titled with the file"
+fi
 check "and keeps the working file as it was" test "$(cat "$working")" = "$converted"
 kill "$brelvo_pid"
 has_ended "$brelvo_pid"

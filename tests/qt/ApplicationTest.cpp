@@ -50,8 +50,8 @@ private slots:
     // design's), not in the desktop's default face for Japanese text.
     void messageBoxesUseTheWindowsFace() {
         MainWindow form1;
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Brelvo"), QStringLiteral("ファイルが見つかりません."),
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Brelvo"),
+                        QStringLiteral("ファイルが見つかりません."), QMessageBox::Ok);
         const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         QVERIFY(text != nullptr);
         QCOMPARE(QFontInfo(text->font()).family(), QFontInfo(form1.font()).family());

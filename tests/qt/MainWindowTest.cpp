@@ -423,7 +423,8 @@ private slots:
         }
         QCOMPARE(ReadBytes(folder / "a.atr"), kBlock);
         QTest::keyClick(edit(), Qt::Key_Return);
-        QVERIFY(ReadBytes(folder / "a.atr").find("rate 0.005 shader 3 ( 0.000 0.500 0.250 )") != std::string::npos);
+        QVERIFY(ReadBytes(folder / "a.atr").find("rate 0.005 shader 3 ( 0.000 0.500 0.250 )") !=
+                std::string::npos);
         QCOMPARE(ReadBytes(folder / "a.BAK"), kBlock);
         QCOMPARE(dialog->openings, 0);
         QCOMPARE(form1->windowTitle(), QStringLiteral("Brelvo"));

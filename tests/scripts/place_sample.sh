@@ -26,6 +26,10 @@ while IFS='|' read -r before backup_before after backup_after; do
     if [ "$before" = own.atr ]; then
         check "over a file of the user's own it says it left it" grep -q '^Left as it is' "$work/said"
     fi
+    removed=no
+    grep -q '^Removed .*/temp/_temp.BAK' "$work/said" && removed=yes
+    check "over $before (backup: $backup_before) it says it removed the backup only when it did ($removed)" \
+        test "$removed" = "$([ "$backup_before" != none ] && [ "$backup_after" = none ] && echo yes || echo no)"
 done <<'CASES'
 none|none|sample.atr|none
 sample.atr|none|sample.atr|none

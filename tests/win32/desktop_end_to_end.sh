@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # brelvo.exe as a user on Windows meets it, under Wine on a virtual screen with openbox: RUN
 # through real keys with a preset and a rate typed in, the open dialog with two files typed in,
-# an X drag and drop of three files from another program, a long run with a drop and another
-# program's window, a failing run with its box above the progress window, Alt+F4; then one start
-# at 144 DPI. Usage:
+# an X drag and drop of three files from another program, a long run with a drop, another
+# program's window and Alt+F4 on the progress window, a failing run with its box above the
+# progress window, Alt+F4; files handed over at start; then one start at 144 DPI. Usage:
 #   desktop_end_to_end.sh BRELVO_EXE [DRAG_SOURCE] [SHOTS_FOLDER]
 # DRAG_SOURCE is the Linux build's drag source (tests/qt/DragSource.cpp); without it the drops
 # are skipped.
@@ -198,6 +198,10 @@ long_run() {
             within 4 is_above "$source_window" "$form2"
         xdotool windowactivate --sync "$main"
         check "the progress window is on top again when the program is active" eventually back_on_top
+        # Alt+F4 on it: it stays while the run lasts. (The window manager takes F4 and Alt's
+        # release; Alt's press waits in the queue for after the run.)
+        xdotool windowactivate --sync "$form2" key alt+F4
+        check "Alt+F4 on the progress window during a run leaves it shown" holds_for_a_while is_viewable "$form2"
         # A click on RUN during the run is kept, and runs it again after the run. The second
         # run finds nothing to change and leaves the file as it is; what shows it is its new
         # content's temporary file, another than the first's.
@@ -217,6 +221,19 @@ long_run() {
     check "the file dropped during the run is converted after it" eventually converted late.atr
     check "the file dropped on the progress window is converted after the run" eventually converted later.atr
     eventually no_progress_window
+}
+
+# After that Alt+F4, RUN answers its keys at once: Enter, keypad Enter, and Space (RUN has the
+# focus since the click on it during the run).
+keys_after_alt_f4() {
+    local key
+    for key in Return KP_Enter space; do
+        printf '%s' "$block" > temp/_temp.atr
+        xdotool windowactivate --sync "$main" key $key
+        check "after Alt+F4 on the progress window during a run, $key on RUN runs" \
+            eventually converted temp/_temp.atr
+        eventually no_progress_window
+    done
 }
 
 failing_drop() {
@@ -271,26 +288,44 @@ alt_f4_ends() {
 }
 
 # "Send to", "Open with" and a drop on the program's icon hand files over as Windows paths: the
-# attribute files among them are converted as a drop converts them, a text file is left alone,
-# no box, and the main window is there afterwards.
+# attribute files among them wait for RUN, named in the title; RUN converts them with the
+# settings chosen meanwhile (BAKUP作成 ticked here) as a drop converts them, a text file is left
+# alone, no box, and the main window is there afterwards, titled Brelvo. Closed while a file
+# waits, it converts nothing.
 files_at_start() {
-    for name in f.atr g.ATR; do printf '%s' "$block" > "$work/other/$name"; done
+    for name in f.atr g.ATR k.atr; do printf '%s' "$block" > "$work/other/$name"; done
     printf 'notes\r\n' > "$work/other/h.txt"
     local folder
     folder=$("$wine" winepath -w "$work/other" 2> /dev/null)
-    (cd "$work/files" && LANG=ja_JP.UTF-8 exec "$wine" "$exe" "$folder\\f.atr" "$folder\\g.ATR" "$folder\\h.txt" \
-        > /dev/null 2>&1) &
-    brelvo_pid=$!
-    pids+=("$brelvo_pid")
-    check "files given at start as Windows paths ($folder\\f.atr) are converted" \
+    start_given() {
+        (cd "$work/files" && LANG=ja_JP.UTF-8 exec "$wine" "$exe" "$@" > /dev/null 2>&1) &
+        brelvo_pid=$!
+        pids+=("$brelvo_pid")
+    }
+    start_given "$folder\\f.atr" "$folder\\g.ATR" "$folder\\h.txt"
+    main=$(wait_for_window '2 個のファイル - Brelvo')
+    if [ -z "$main" ]; then
+        fail "the main window appeared titled with the two files that wait"
+        return
+    fi
+    eventually is_painted "$main"
+    check "nothing is converted before RUN" holds_for_a_while eval '! converted "$work/other/f.atr"'
+    xdotool windowactivate --sync "$main" key Tab space Return
+    check "RUN converts the files given at start as Windows paths ($folder\\f.atr)" \
         eventually eval 'converted "$work/other/f.atr" && converted "$work/other/g.ATR"'
+    check "with the window's settings (a backup kept)" test -f "$work/other/f.BAK"
     eventually no_progress_window
-    main=$(wait_for_window Brelvo)
-    check "the main window is there afterwards" eventually eval 'is_viewable "$main" && ! is_minimized "$main"'
+    check "the main window is there afterwards, titled Brelvo" \
+        eventually eval 'is_viewable "$main" && ! is_minimized "$main" && [ "$(window_named Brelvo)" = "$main" ]'
     check "a text file given at start is left alone" test "$(cat "$work/other/h.txt")" = $'notes\r'
     check "no error box" test -z "$(other_window Brelvo "$main")"
     xdotool windowactivate --sync "$main" key alt+F4
     check "Alt+F4 ends it" has_ended "$brelvo_pid"
+    start_given "$folder\\k.atr"
+    main=$(wait_for_window 'k.atr - Brelvo')
+    [ -n "$main" ] && xdotool windowactivate --sync "$main" key alt+F4
+    check "closed while a file waits, it ends" has_ended "$brelvo_pid"
+    check "and converts nothing" cmp -s "$work/other/k.atr" <(printf '%s' "$block")
 }
 
 # --version and --help written where the output was sent, as Windows programs do; exit 0.
@@ -365,6 +400,7 @@ failing_dialog_run
 if [ -n "$source" ]; then
     drop_three
     long_run
+    keys_after_alt_f4
     failing_drop
 else
     echo "SKIP: the drops, no drag source given"

@@ -3,8 +3,9 @@
 # and the licence; the installer installs silently for the current user without administrator
 # rights (under Wine), with a Start-menu entry, "Send to", "Open with" for .atr files (not their
 # default) and an uninstaller, the installed brelvo.exe starts; a second install keeps the
-# user's converted temp\_temp.atr, and the uninstaller leaves it (and the user's backup) while
-# it removes everything else it installed. Usage: packages.sh BUILD_MINGW_FOLDER
+# user's converted temp\_temp.atr, and the uninstaller leaves it (and the user's backup and own
+# files, which its last page lists) while it removes everything else it installed. The licence
+# reads in Notepad without word wrap. Usage: packages.sh BUILD_MINGW_FOLDER WINDOW_TEXTS_EXE
 set -u
 helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 source "$helpers"
@@ -12,6 +13,7 @@ require_tools makensis xvfb-run xdotool xprop xwininfo openbox import convert /u
 on_virtual_screen "$0" "$@"
 
 build=$(realpath "${1:?the mingw build folder}")
+window_texts=$(realpath "${2:?the window_texts.exe that reads the uninstaller's pages}")
 sample=$(realpath "$(dirname "$0")/../../data/sample.atr")
 SECONDS=0
 work=$(mktemp -d)
@@ -38,6 +40,8 @@ check "with the licence and readmes" test -f "$installed/LICENSE.txt" -a -f "$in
 ends_lines_in_cr_lf() { ! grep -q -v $'\r$' "$1"; }
 check "the licence and the readmes end their lines in CR LF" eval 'ends_lines_in_cr_lf "$installed/LICENSE.txt" &&
     ends_lines_in_cr_lf "$installed/README-ja.txt" && ends_lines_in_cr_lf "$installed/README.txt"'
+check "the licence's lines are no wider than a text window ($(awk '{ if (length > w) w = length } END { print w }' "$installed/LICENSE.txt") characters)" \
+    eval '[ -z "$(tr -d "\r" < "$installed/LICENSE.txt" | awk "length > 80")" ]'
 check "the readmes start with a byte-order mark, for Notepad" eval \
     '[ "$(head -c 3 "$installed/README-ja.txt" | od -An -tx1 | tr -d " ")" = efbbbf ] &&
      [ "$(head -c 3 "$installed/README.txt" | od -An -tx1 | tr -d " ")" = efbbbf ]'
@@ -91,18 +95,39 @@ converted=$(cat "$installed/temp/_temp.atr")
 check "a second install keeps the user's temp\\_temp.atr" test "$(cat "$installed/temp/_temp.atr")" = "$converted"
 check "and installs the programs again" test -f "$installed/brelvo.exe"
 
-# The uninstaller takes what it installed and the user did not change; a changed working file
-# and a backup the user made stay.
+# The uninstaller takes what it installed and the user did not change; a changed working file,
+# a backup and the files the user made stay, and its last page lists them. It says what it is.
 printf 'earlier\r\n' > "$installed/temp/_temp.BAK"
-uninstall() {
-    "$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
-    # The uninstaller copies itself away and goes on from there.
-    eventually test ! -e "$installed/Uninstall.exe"
+printf 'mat\r\n}\r\n' > "$installed/temp/mine.atr"
+printf 'notes\r\n' > "$installed/notes.txt"
+# has_utf16 FILE TEXT: whether the file holds the text in UTF-16, as a version resource holds it.
+has_utf16() { python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' "$@"; }
+check "Uninstall.exe's description says it uninstalls" has_utf16 "$installed/Uninstall.exe" "installer and uninstaller"
+uninstaller_texts() { "$wine" "$window_texts" "Brelvo" 2> /dev/null | tr -d '\r'; }
+lists_left() {
+    uninstaller_texts > "$work/texts"
+    grep -qF '\temp\_temp.BAK' "$work/texts" && grep -qF '\temp\mine.atr' "$work/texts" &&
+        grep -qF '\Brelvo\notes.txt' "$work/texts" && grep -qF '\temp\_temp.atr' "$work/texts"
 }
-uninstall
+LANG=ja_JP.UTF-8 "$wine" "$installed/Uninstall.exe" > /dev/null 2>&1 &
+pids+=($!)
+uninstaller=$(wait_for window_named 'Brelvo [0-9.]* アンインストール')
+if [ -n "$uninstaller" ]; then
+    xdotool windowactivate --sync "$uninstaller" key Return
+    if eventually lists_left; then
+        ok "the uninstaller's last page lists the files it left: the changed sample, the backup, the user's own"
+    else
+        fail "the uninstaller's last page lists the files it left; it said: $(cat "$work/texts")"
+    fi
+    xdotool windowactivate --sync "$uninstaller" key Return
+    eventually is_gone "$uninstaller"
+else
+    fail "the uninstaller showed its first page"
+fi
+eventually test ! -e "$installed/Uninstall.exe"
 left=$(cd "$installed" 2> /dev/null && find . -type f | sort | tr '\n' ' ')
-check "the uninstaller leaves the user's converted temp\\_temp.atr and backup, nothing else ($left)" \
-    test "$left" = "./temp/_temp.BAK ./temp/_temp.atr "
+check "the uninstaller leaves the user's converted temp\\_temp.atr, backup and own files, nothing else ($left)" \
+    test "$left" = "./notes.txt ./temp/_temp.BAK ./temp/_temp.atr ./temp/mine.atr "
 check "the converted working file as it was" test "$(cat "$installed/temp/_temp.atr")" = "$converted"
 check "it removes the Start-menu and Send to entries" \
     eval '[ ! -e "$sendto" ] && [ ! -e "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brelvo.lnk" ]'
@@ -112,10 +137,10 @@ check "it removes the Open with entries and the .atr key it made" eval \
 check "and the uninstaller's entry" eval '! uninstaller_listed'
 
 # Without the user's files, installed and removed again: nothing of it stays, the folder neither.
-rm "$installed/temp/_temp.atr" "$installed/temp/_temp.BAK"
+rm -r "$installed"
 "$wine" "$installer" /S > /dev/null 2>&1
 check "a new install puts the sample where there is none" cmp -s "$installed/temp/_temp.atr" "$sample"
-uninstall
+"$wine" "$installed/Uninstall.exe" /S > /dev/null 2>&1
 eventually test ! -e "$installed"
 check "the uninstaller removes everything it installed, the folder too ($(find "$installed" 2> /dev/null))" \
     test ! -e "$installed"
