@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # brelvo.exe as a user on Windows meets it, under Wine on a virtual screen with openbox: RUN
 # through real keys with a preset and a rate typed in, the open dialog with two files typed in,
-# an X drag and drop of three files from another program, a long run with a drop, another
-# program's window and Alt+F4 on the progress window, a failing run with its box above the
-# progress window, Alt+F4; files handed over at start; then one start at 144 DPI. Usage:
+# an X drag and drop of three files from another program, a long run with a drop and another
+# program's window, a failing run with its box above the progress window, Alt+F4 on the progress
+# window during a run and the keys on RUN after it, Alt+F4; files handed over at start; then one
+# start at 144 DPI. Usage:
 #   desktop_end_to_end.sh BRELVO_EXE [DRAG_SOURCE] [SHOTS_FOLDER]
 # DRAG_SOURCE is the Linux build's drag source (tests/qt/DragSource.cpp); without it the drops
 # are skipped.
@@ -198,10 +199,6 @@ long_run() {
             within 4 is_above "$source_window" "$form2"
         xdotool windowactivate --sync "$main"
         check "the progress window is on top again when the program is active" eventually back_on_top
-        # Alt+F4 on it: it stays while the run lasts. (The window manager takes F4 and Alt's
-        # release; Alt's press waits in the queue for after the run.)
-        xdotool windowactivate --sync "$form2" key alt+F4
-        check "Alt+F4 on the progress window during a run leaves it shown" holds_for_a_while is_viewable "$form2"
         # A click on RUN during the run is kept, and runs it again after the run. The second
         # run finds nothing to change and leaves the file as it is; what shows it is its new
         # content's temporary file, another than the first's.
@@ -223,9 +220,31 @@ long_run() {
     eventually no_progress_window
 }
 
-# After that Alt+F4, RUN answers its keys at once: Enter, keypad Enter, and Space (RUN has the
-# focus since the click on it during the run).
-keys_after_alt_f4() {
+# Alt+F4 on the progress window during a run: it stays while the run lasts, and after the run
+# RUN answers its keys at once, Enter, keypad Enter and Space. (The window manager takes F4 and
+# Alt's release; Alt's press waits in the queue for after the run, as all input made during a
+# run does, and is the last word the program hears of Alt.)
+alt_f4_on_the_progress_window() {
+    for _ in $(seq 1 4000); do printf '%s' "$block"; done > chunk
+    for _ in $(seq 1 150); do cat chunk; done > temp/_temp.atr
+    rm chunk
+    throttle_start "$brelvo_pid"
+    # A click on RUN, which takes the focus with it.
+    click_main_window "$main" 98 160
+    form2=$(wait_for_window 'atrファイル変換中！')
+    if [ -z "$form2" ]; then
+        throttle_stop
+        fail "the progress window appeared"
+        return
+    fi
+    xdotool windowactivate --sync "$form2" key alt+F4
+    check "Alt+F4 on the progress window during a run leaves it shown" holds_for_a_while is_viewable "$form2"
+    if converted temp/_temp.atr; then
+        fail "the run lasted until Alt+F4 was checked (make the file larger)"
+    fi
+    within 120 converted temp/_temp.atr
+    throttle_stop
+    eventually no_progress_window
     local key
     for key in Return KP_Enter space; do
         printf '%s' "$block" > temp/_temp.atr
@@ -400,7 +419,6 @@ failing_dialog_run
 if [ -n "$source" ]; then
     drop_three
     long_run
-    keys_after_alt_f4
     failing_drop
 else
     echo "SKIP: the drops, no drag source given"
@@ -409,6 +427,7 @@ if [ -n "$shots" ]; then
     eventually is_painted "$main"
     import -window root "$shots/win32-main.png"
 fi
+alt_f4_on_the_progress_window
 select_all_in_a_bad_box
 alt_f4_ends
 files_at_start
