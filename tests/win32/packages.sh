@@ -13,7 +13,7 @@ require_tools makensis xvfb-run xdotool xprop xwininfo openbox import convert /u
 on_virtual_screen "$0" "$@"
 
 build=$(realpath "${1:?the mingw build folder}")
-window_texts=$(realpath "${2:?the window_texts.exe that reads the uninstaller's pages}")
+window_texts=$(realpath "${2:?the window_texts.exe that reads the pages of the uninstaller}")
 sample=$(realpath "$(dirname "$0")/../../data/sample.atr")
 SECONDS=0
 work=$(mktemp -d)
@@ -111,7 +111,7 @@ lists_left() {
 }
 LANG=ja_JP.UTF-8 "$wine" "$installed/Uninstall.exe" > /dev/null 2>&1 &
 pids+=($!)
-uninstaller=$(wait_for window_named 'Brelvo [0-9.]* アンインストール')
+uninstaller=$(wait_for window_named 'Brelvo [0-9.]* アンインストール.*')
 if [ -n "$uninstaller" ]; then
     xdotool windowactivate --sync "$uninstaller" key Return
     if eventually lists_left; then
