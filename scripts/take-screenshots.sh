@@ -50,7 +50,8 @@ shot_two() {
 }
 
 start_window_manager
-# Linux: the main window, the progress window during a run, the open dialog above it.
+# Linux: the main window, the progress window during a run, the open dialog above it, a file
+# handed over waiting.
 cp "$root/data/sample.atr" temp/_temp.atr
 "$root/build/src/qt/brelvo" &
 brelvo=$!
@@ -71,19 +72,28 @@ cp "$root/data/sample.atr" temp/_temp.atr
 xdotool windowactivate --sync "$main" key Tab Tab space Return
 dialog=$(wait_for_window 'ATRファイルを開く')
 eventually is_above "$dialog" "$form2"
-# Moved aside, so that the picture shows the progress window under it.
-eval "$(xwininfo -id "$form2" | awk '/Absolute upper-left X/ {print "x=" $NF} /Absolute upper-left Y/ {print "y=" $NF}')"
-xdotool windowmove --sync "$dialog" $((x + 60)) $((y + 45))
+# Over the progress window's status line, which still tells of the last run, its title bar in
+# sight above: the picture shows the dialog above the progress window.
+client_origin "$form2"
+xdotool windowmove --sync "$dialog" $((X + 8)) $((Y + 6))
 eventually is_painted "$dialog"
-import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "720x448+$((x - 10))+$((y - 32))" +repage "$root/docs/open-dialog.png"
+shot_two "$form2" "$dialog" "$root/docs/open-dialog.png" 10
 xdotool windowactivate --sync "$dialog" key Escape
 eventually is_gone "$form2"
 xdotool windowactivate --sync "$main" key alt+F4
 has_ended "$brelvo"
+# A file handed over at start ("Open with"), waiting for RUN, named in the title.
+"$root/build/src/qt/brelvo" room.atr &
+brelvo=$!
+pids+=("$brelvo")
+main=$(wait_for_window 'room.atr - Brelvo')
+eventually is_painted "$main"
+shot "$main" "$root/docs/waiting-file.png" 40
+xdotool windowactivate --sync "$main" key alt+F4
+has_ended "$brelvo"
 
 # Windows, under Wine: the main window and a failed run's box beside the progress window, whose
-# status line names the file, at 96 and 144 DPI.
+# status line names the file, at 96 and 144 DPI; a file sent to the program, waiting.
 exe="$root/build-mingw/src/win32/brelvo.exe"
 if [ -x /usr/lib/wine/wine64 ] && [ -f "$exe" ]; then
     new_wine_prefix
@@ -114,5 +124,15 @@ if [ -x /usr/lib/wine/wine64 ] && [ -f "$exe" ]; then
         xdotool windowactivate --sync "$main" key alt+F4
         has_ended "$brelvo"
     done
+    # A file sent to the program ("Send to"), waiting for RUN, named in the title.
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f > /dev/null 2>&1
+    (exec "$wine" "$exe" "$("$wine" winepath -w "$work/scenes/room.atr" 2> /dev/null)" > /dev/null 2>&1) &
+    brelvo=$!
+    pids+=("$brelvo")
+    main=$(wait_for_window 'room.atr - Brelvo')
+    eventually is_painted "$main"
+    shot "$main" "$root/docs/windows-waiting-file.png" 40
+    xdotool windowactivate --sync "$main" key alt+F4
+    has_ended "$brelvo"
 fi
 ls -l "$root"/docs/*.png

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "WindowDesign.h"
 #include "X11Hints.h"
@@ -28,6 +30,14 @@ void OpenDialog::Configure(QFileDialog& dialog) const {
     dialog.setDefaultSuffix(QString::fromUtf8(Design::kDefaultSuffix));
     dialog.setSizeGripEnabled(true);
     dialog.selectFile(m_fileName);
+    // The size, kind and date whole: the view's default widths cut Japanese words and dates
+    // ("6…ト", "2026/1…"). The names take the rest.
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 
 std::optional<std::vector<std::string>> OpenDialog::Choose(QWidget* parent) {
