@@ -73,9 +73,11 @@ xdotool windowactivate --sync "$main" key Tab Tab space Return
 dialog=$(wait_for_window 'ATRファイルを開く')
 eventually is_above "$dialog" "$form2"
 # Over the progress window's status line, which still tells of the last run, its title bar in
-# sight above: the picture shows the dialog above the progress window.
+# sight above: the picture shows the dialog above the progress window. Both in the screen's top
+# left, so that the whole dialog is in the picture.
+xdotool windowmove --sync "$form2" 40 40
 client_origin "$form2"
-xdotool windowmove --sync "$dialog" $((X + 8)) $((Y + 6))
+xdotool windowmove --sync "$dialog" $((X + 8)) $((Y + 24))
 eventually is_painted "$dialog"
 shot_two "$form2" "$dialog" "$root/docs/open-dialog.png" 10
 xdotool windowactivate --sync "$dialog" key Escape
