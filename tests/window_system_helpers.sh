@@ -161,6 +161,15 @@ click_main_window() {
     height=$(xwininfo -id "$1" | awk '/Height:/ {print $NF}')
     xdotool mousemove --sync $((X + $2 * width / 198)) $((Y + $3 * height / 184)) click 1
 }
+# menu_open CLASS: whether a menu of the program is open (a context menu or a window menu): a
+# shown window of the program's window class that the window manager does not frame.
+menu_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --class "$1" 2> /dev/null); do
+        xwininfo -id "$id" 2> /dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
 is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
 is_gone() { ! is_viewable "$1"; }
 hex() { printf '0x%x' "$1"; }

@@ -198,11 +198,11 @@ std::string Messages::Failure(std::exception_ptr failure, bool restoring) const 
         std::rethrow_exception(failure);
     } catch (const InOutError& error) {
         if (restoring && error.code() == InOutError::kFileChanged) {
-            return japanese ? "復元中に別のプログラムがファイルを変更しました"
+            return japanese ? InOutError::RestoreMessageFor(error.code())
                             : "another program changed the file during the restore";
         }
         if (restoring && error.code() == InOutError::kInterrupted) {
-            return japanese ? "復元が中断されました" : "the restore was interrupted";
+            return japanese ? InOutError::RestoreMessageFor(error.code()) : "the restore was interrupted";
         }
         if (!japanese) {
             return InOutError::EnglishMessageFor(error.code(), error.detail());

@@ -10,6 +10,7 @@
 #include "FailureText.h"
 #include "FilePath.h"
 #include "Interruption.h"
+#include "RestoreAtrFile.h"
 #include "ScopedFlag.h"
 #include "WindowDesign.h"
 
@@ -54,6 +55,23 @@ public:
 private:
     std::exception_ptr m_failure;
 };
+
+// A folder whole, from the root, as the dialogs take it (UTF-8, as paths are in the program).
+std::string Absolute(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path whole =
+        std::filesystem::absolute(std::filesystem::path(std::u8string(folder.begin(), folder.end())), error)
+            .lexically_normal();
+    if (error) {
+        return folder;
+    }
+    // "/scenes" rather than "/scenes/." or "/scenes/": the folder's own name last.
+    if (!whole.has_filename() && whole.has_relative_path()) {
+        whole = whole.parent_path();
+    }
+    const std::u8string text = whole.u8string();
+    return {text.begin(), text.end()};
+}
 
 }  // namespace
 
@@ -136,8 +154,8 @@ void DesktopPresenter::Run(Work work) {
 
 // A failure inside a run is shown while the progress window still tells which file and block
 // failed; the run's end steps follow once the user has read it.
-template <typename Work>
-void DesktopPresenter::ShowingFailure(Work work) {
+template <typename Work, typename Describe>
+void DesktopPresenter::ShowingFailure(Work work, Describe describe) {
     std::exception_ptr failure;
     try {
         work();
@@ -154,7 +172,7 @@ void DesktopPresenter::ShowingFailure(Work work) {
         return;
     }
     m_progress.Settle();
-    m_view.ShowFailure(FailureText(failure), TopWindow());
+    m_view.ShowFailure(describe(failure), TopWindow());
 }
 
 void DesktopPresenter::BuildEdgeOptions() {
@@ -184,17 +202,21 @@ void DesktopPresenter::RunButton() {
     failure.Take([this] {
         ShowProgressWindow();
         BuildEdgeOptions();
-        ShowingFailure([this] {
-            ConversionRun run(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress);
-            if (!m_settings.SelectFiles) {
-                run.ConvertOne(WorkingFile());
-                return;
-            }
-            const auto files = m_view.ChooseFiles(TopWindow());
-            if (files && !files->empty()) {
-                run.Convert(*files, true);
-            }
-        });
+        ShowingFailure(
+            [this] {
+                ConversionRun run(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress);
+                if (!m_settings.SelectFiles) {
+                    RememberFolderOf(WorkingFile());
+                    run.ConvertOne(WorkingFile());
+                    return;
+                }
+                const auto files = m_view.ChooseFiles(TopWindow());
+                if (files && !files->empty()) {
+                    RememberFolderOf(files->front());
+                    run.Convert(*files, true);
+                }
+            },
+            FailureText);
     });
     EndRun(false, failure.Failure());
 }
@@ -215,12 +237,60 @@ void DesktopPresenter::RunDrop(const std::vector<std::string>& names) {
         ShowProgressWindow();
         BuildEdgeOptions();
         m_view.HideMainWindow();
-        ShowingFailure([&] {
-            ConversionRun(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress)
-                .Convert(names, false, FilePath::HasAtrEnding);
-        });
+        const auto first = std::find_if(names.begin(), names.end(), FilePath::HasAtrEnding);
+        if (first != names.end()) {
+            RememberFolderOf(*first);
+        }
+        ShowingFailure(
+            [&] {
+                ConversionRun(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress)
+                    .Convert(names, false, FilePath::HasAtrEnding);
+            },
+            FailureText);
     });
     EndRun(true, failure.Failure());
+}
+
+void DesktopPresenter::RestoreClick() {
+    AsEventHandler([this] { Run([this] { RunRestore(); }); });
+}
+
+// The dialog comes first, the main window's: a restore the user cancels shows nothing else.
+void DesktopPresenter::RunRestore() {
+    const auto files = m_view.ChooseFilesToRestore(m_lastFolder.empty() ? Absolute(".") : m_lastFolder);
+    if (!files || files->empty()) {
+        return;
+    }
+    RememberFolderOf(files->front());
+    FirstFailure failure;
+    failure.Take([&] {
+        ShowProgressWindow();
+        std::string current;
+        ShowingFailure(
+            [&] { RestoreFiles(*files, current); },
+            [&](std::exception_ptr restoreFailure) { return RestoreFailureText(restoreFailure, current); });
+    });
+    EndRun(false, failure.Failure());
+}
+
+// One file after the other, each restored by the command line's own restore; the bar counts
+// the files and the status line names the one in hand. A stop requested ends the run before the
+// next file.
+void DesktopPresenter::RestoreFiles(const std::vector<std::string>& files, std::string& current) {
+    m_progress.RunStarted(files.size(), true);
+    for (const std::string& file : files) {
+        Interruption::ThrowIfRequested();
+        current = file;
+        m_progress.StepIt();
+        m_progress.FileStarted(file);
+        m_progress.FileFailed();
+        m_progress.Settle();
+        RestoreAtrFile(file);
+    }
+}
+
+void DesktopPresenter::RememberFolderOf(const std::string& file) {
+    m_lastFolder = Absolute(FilePath::FolderOf(file));
 }
 
 // A run's end steps, each taken whatever failed before it; the first failure is raised after

@@ -57,6 +57,13 @@ public:
     // Files dropped on the main window, in the order the file manager gave them: converted
     // now, or after the run that is going on.
     void WMDropFiles(std::vector<std::string> names);
+    // The menu's バックアップから戻す: the files chosen in the restore dialog, opened in the folder of
+    // the last run's files (else the working folder), are put back from their backups in order,
+    // each as the command line's --restore puts it back (the content it replaces becomes the
+    // backup, so a second restore undoes the first). A run as RUN's: the progress window, drops
+    // made meanwhile converted after it, a close asked for then after it; the first failure (a
+    // file without a backup, named) stops it, and the files before it stay restored.
+    void RestoreClick();
     // The files handed to the program at start ("Open with", "Send to", a drop on its icon,
     // the command line), before the main window is shown. The attribute files among them wait
     // for the user's settings, named in the title; other names are skipped, as a drop skips
@@ -87,11 +94,14 @@ private:
     void AsEventHandler(Handler handler);
     template <typename Work>
     void Run(Work work);
-    template <typename Work>
-    void ShowingFailure(Work work);
+    template <typename Work, typename Describe>
+    void ShowingFailure(Work work, Describe describe);
     void RunButton();
     void RunWaiting();
     void RunDrop(const std::vector<std::string>& names);
+    void RunRestore();
+    void RestoreFiles(const std::vector<std::string>& files, std::string& current);
+    void RememberFolderOf(const std::string& file);
     void EndRun(bool dropped, std::exception_ptr failure);
     void ShowProgressWindow();
     void BuildEdgeOptions();
@@ -108,6 +118,8 @@ private:
     bool m_closeRequested = false;
     std::deque<std::vector<std::string>> m_pendingDrops;
     std::vector<std::string> m_waiting;
+    // Where the last run's files are, from the root: the restore dialog opens there.
+    std::string m_lastFolder;
 };
 
 }  // namespace brelvo

@@ -40,6 +40,10 @@ public:
     // The files picked in the open dialog as full paths in its order; nothing on cancel. The
     // main window takes no input meanwhile.
     virtual std::optional<std::vector<std::string>> ChooseFiles(Owner owner) = 0;
+    // The files picked in the dialog for putting files back from their backups (the restore
+    // dialog: RUN's dialog with its own title, not remembering the choice), opened in the folder
+    // given; nothing on cancel. It belongs to the main window, which takes no input meanwhile.
+    virtual std::optional<std::vector<std::string>> ChooseFilesToRestore(const std::string& folder) = 0;
     // The error box: shows the text and returns once the user has acknowledged it. The main
     // window takes no input meanwhile. Owned by the progress window, the box stands clear of it
     // (WindowPlacement::ClearOf): the status line there is what names the file that failed.

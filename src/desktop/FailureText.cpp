@@ -3,6 +3,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "FilePath.h"
+#include "InOutError.h"
+
 namespace brelvo {
 
 std::string WithFullStop(std::string message) {
@@ -24,6 +27,20 @@ std::string FailureText(std::exception_ptr failure) {
         return WithFullStop(error.what());
     } catch (...) {
         return WithFullStop("予期しないエラーが発生しました");
+    }
+}
+
+std::string RestoreFailureText(std::exception_ptr failure, const std::string& file) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const InOutError& error) {
+        if (error.code() == InOutError::kNoBackup) {
+            return WithFullStop(std::string(FilePath::NameOf(file)) + " にはバックアップ " +
+                                std::string(FilePath::NameOf(error.detail())) + " がありません");
+        }
+        return WithFullStop(InOutError::RestoreMessageFor(error.code(), error.detail()));
+    } catch (...) {
+        return FailureText(std::current_exception());
     }
 }
 

@@ -67,7 +67,9 @@ struct WindowDesign {
         static constexpr Rect kEdit1{116, 18, 26, 20};
         static constexpr int kEdit1MaxLength = 3;
         static constexpr const char* kEdit1Start = "3";
-        // The window's own menu (Windows) or its context menu: the version and the licence.
+        // The window's own menu (Windows) or its context menu: the undo of conversions, putting
+        // files back from their backups, and below it the version and the licence.
+        static constexpr const char* kRestoreCaption = "バックアップから戻す(&R)...";
         static constexpr const char* kAboutCaption = "バージョン情報";
         // The title while files handed over at start wait for RUN, as Windows programs name the
         // document they opened: "room.atr - Brelvo", or "3 個のファイル - Brelvo".
@@ -116,6 +118,12 @@ struct WindowDesign {
         // told to choose fewer at a time.
         static constexpr const char* kTooManyChosen =
             "選択したファイルが多すぎます。一度に選ぶファイルを減らしてください";
+    };
+
+    // The dialog in which the menu's undo lets the user pick the attribute files to put back from
+    // their backups: RUN's dialog with its own title, opened in the folder of the last run's files.
+    struct RestoreDialog {
+        static constexpr const char* kTitle = "バックアップから戻す";
     };
 
     // The box that shows a failure.

@@ -55,6 +55,17 @@ std::string InOutError::MessageFor(int code, const std::string& detail) {
     }
 }
 
+std::string InOutError::RestoreMessageFor(int code, const std::string& detail) {
+    switch (code) {
+        case kFileChanged:
+            return "復元中に別のプログラムがファイルを変更しました";
+        case kInterrupted:
+            return "復元が中断されました";
+        default:
+            return MessageFor(code, detail);
+    }
+}
+
 std::string InOutError::EnglishMessageFor(int code, const std::string& detail) {
     switch (code) {
         case kFileNotFound:

@@ -20,6 +20,9 @@ public:
     // The user-facing message for an error code, in Japanese: the desktop programs show these
     // whatever the system's language.
     static std::string MessageFor(int code, const std::string& detail = {});
+    // The message of a failed restore, in Japanese: a restore, not a conversion, is what another
+    // program disturbed or a stop cut short.
+    static std::string RestoreMessageFor(int code, const std::string& detail = {});
     // The same in English, saying what is wrong where the Japanese text is general, for the
     // command line outside a Japanese locale.
     static std::string EnglishMessageFor(int code, const std::string& detail = {});

@@ -70,7 +70,13 @@ MainWindow::MainWindow()
     // The start values above were set before any event was wired: loading raises nothing.
     WireEvents();
     setAcceptDrops(true);
-    // The version and the licence, which Windows programs keep in the window's own menu.
+    // The undo of conversions, and the version and the licence, which Windows programs keep in
+    // the window's own menu. The restore starts once the menu is gone, not inside its loop.
+    auto* restore = new QAction(QString::fromUtf8(Design::kRestoreCaption), this);
+    restore->setObjectName("Restore");
+    connect(
+        restore, &QAction::triggered, this, [this] { m_presenter.RestoreClick(); }, Qt::QueuedConnection);
+    addAction(restore);
     auto* about = new QAction(QString::fromUtf8(Design::kAboutCaption), this);
     about->setObjectName("About");
     connect(about, &QAction::triggered, this, [this] {
@@ -301,6 +307,10 @@ QWidget* MainWindow::OwnerWindow(Owner owner) {
 
 std::optional<std::vector<std::string>> MainWindow::ChooseFiles(Owner owner) {
     return m_openDialog->Choose(OwnerWindow(owner));
+}
+
+std::optional<std::vector<std::string>> MainWindow::ChooseFilesToRestore(const std::string& folder) {
+    return m_openDialog->ChooseToRestore(this, folder);
 }
 
 void MainWindow::ShowFailure(const std::string& text, Owner owner) {

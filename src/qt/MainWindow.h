@@ -64,6 +64,7 @@ private:
     void ShowMainWindow() override;
     void CloseMainWindow() override;
     std::optional<std::vector<std::string>> ChooseFiles(Owner owner) override;
+    std::optional<std::vector<std::string>> ChooseFilesToRestore(const std::string& folder) override;
     void ShowFailure(const std::string& text, Owner owner) override;
 
     DesktopPresenter m_presenter{*this};

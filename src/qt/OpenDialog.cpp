@@ -19,17 +19,13 @@ QString OpenDialog::Filter() {
            QString::fromUtf8(Design::kFilterPattern) + QStringLiteral(")");
 }
 
-void OpenDialog::Configure(QFileDialog& dialog) const {
-    dialog.setObjectName("OpenDialog1");
-    dialog.setWindowTitle(QString::fromUtf8(Design::kTitle));
+void OpenDialog::ConfigureChoice(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilter(Filter());
-    dialog.setDefaultSuffix(QString::fromUtf8(Design::kDefaultSuffix));
     dialog.setSizeGripEnabled(true);
-    dialog.selectFile(m_fileName);
     // The size, kind and date whole: the view's default widths cut Japanese words and dates
     // ("6…ト", "2026/1…"). The names take the rest.
     if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -40,17 +36,45 @@ void OpenDialog::Configure(QFileDialog& dialog) const {
     }
 }
 
+void OpenDialog::Configure(QFileDialog& dialog) const {
+    dialog.setObjectName("OpenDialog1");
+    dialog.setWindowTitle(QString::fromUtf8(Design::kTitle));
+    ConfigureChoice(dialog);
+    dialog.setDefaultSuffix(QString::fromUtf8(Design::kDefaultSuffix));
+    dialog.selectFile(m_fileName);
+}
+
+void OpenDialog::ConfigureToRestore(QFileDialog& dialog, const std::string& folder) {
+    dialog.setObjectName("RestoreDialog");
+    dialog.setWindowTitle(QString::fromUtf8(WindowDesign::RestoreDialog::kTitle));
+    ConfigureChoice(dialog);
+    dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+}
+
 std::optional<std::vector<std::string>> OpenDialog::Choose(QWidget* parent) {
     QFileDialog dialog(parent);
     Configure(dialog);
+    auto chosen = Chosen(dialog);
+    if (chosen) {
+        m_fileName = QFile::decodeName(QByteArray::fromStdString(chosen->front()));
+    }
+    return chosen;
+}
+
+std::optional<std::vector<std::string>> OpenDialog::ChooseToRestore(QWidget* parent,
+                                                                    const std::string& folder) {
+    QFileDialog dialog(parent);
+    ConfigureToRestore(dialog, folder);
+    return Chosen(dialog);
+}
+
+std::optional<std::vector<std::string>> OpenDialog::Chosen(QFileDialog& dialog) {
     X11Hints::SkipTaskbar(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    const QStringList chosen = dialog.selectedFiles();
-    m_fileName = chosen.front();
     std::vector<std::string> files;
-    for (const QString& file : chosen) {
+    for (const QString& file : dialog.selectedFiles()) {
         files.push_back(QFile::encodeName(file).toStdString());
     }
     return files;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "ProgramInfo.h"
 #include "ProgressWindow.h"
 #include "ShellDrop.h"
+#include "SystemError.h"
 #include "WideText.h"
 #include "WindowDc.h"
 #include "WindowDesign.h"
@@ -34,8 +36,10 @@ constexpr int kRadioItem1 = 111;
 constexpr int kTrackBar1 = 121;
 constexpr int kEdit1 = 122;
 
-// The system menu's item for the version; system commands keep their low four bits clear.
+// The system menu's items for the undo and the version; system commands keep their low four
+// bits clear.
 constexpr UINT kAboutCommand = 0x0010;
+constexpr UINT kRestoreCommand = 0x0020;
 // Posted when a minimize asked for by a run comes after the run has ended.
 constexpr UINT kComeBack = WM_APP + 1;
 
@@ -59,9 +63,11 @@ MainWindow::MainWindow(HINSTANCE instance) : Window(Design::kTextHeight), m_inst
     BuildControls();
     LayOut();
     DragAcceptFiles(Hwnd(), TRUE);
-    // Where Windows programs keep their version and licence: the window's own menu.
+    // Where Windows programs keep their version and licence: the window's own menu. The undo
+    // stands above them.
     const HMENU systemMenu = GetSystemMenu(Hwnd(), FALSE);
     AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(systemMenu, MF_STRING, kRestoreCommand, WideText(Design::kRestoreCaption).c_str());
     AppendMenuW(systemMenu, MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
     CenterOnScreen();
     m_presenter.OnCreate();
@@ -225,8 +231,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == kAboutCommand) {
-                ShowAbout();
+            if (OnMenuCommand(static_cast<UINT>(wParam & 0xFFF0))) {
                 return 0;
             }
             // A short run of dropped files asks for the window back while the window manager may
@@ -238,6 +243,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return Window::OnMessage(message, wParam, lParam);
         case kComeBack:
             ComeBack();
+            return 0;
+        case WM_CONTEXTMENU:
+            OnContextMenu(lParam);
             return 0;
         case WM_ACTIVATE:
             OnActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0);
@@ -314,6 +322,39 @@ void MainWindow::OnCommand(int id, int code) {
 void MainWindow::OnDropFiles(HDROP drop) {
     std::vector<std::string> names = ShellDrop(drop).Names();
     m_presenter.WMDropFiles(std::move(names));
+}
+
+bool MainWindow::OnMenuCommand(UINT command) {
+    if (command == kRestoreCommand) {
+        m_presenter.RestoreClick();
+        return true;
+    }
+    if (command == kAboutCommand) {
+        ShowAbout();
+        return true;
+    }
+    return false;
+}
+
+// A right click in the window's free area (or on a control that has no menu of its own), or the
+// keyboard's menu key: the window menu's own items, since a window manager may keep Alt+Space
+// for itself. From the keyboard the menu stands at the window's top left corner.
+void MainWindow::OnContextMenu(LPARAM where) {
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (at.x == -1 && at.y == -1) {
+        at = {0, 0};
+        ClientToScreen(Hwnd(), &at);
+    }
+    const HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) {
+        throw SystemError::Last();
+    }
+    AppendMenuW(menu, MF_STRING, kRestoreCommand, WideText(Design::kRestoreCaption).c_str());
+    AppendMenuW(menu, MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
+    const auto chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Hwnd(), nullptr));
+    DestroyMenu(menu);
+    OnMenuCommand(chosen);
 }
 
 void MainWindow::ShowAbout() {
@@ -414,6 +455,11 @@ std::optional<std::vector<std::string>> MainWindow::ChooseFiles(Owner owner) {
 // window the focus meanwhile (openbox does when the open dialog closes): it then keeps the focus
 // from another window's box, which would stand inactive for seconds. The box belongs here then,
 // and stands above the progress window as a topmost one.
+std::optional<std::vector<std::string>> MainWindow::ChooseFilesToRestore(const std::string& folder) {
+    const DisabledWindow disabled(Hwnd());
+    return m_openDialog.ChooseToRestore(Hwnd(), folder);
+}
+
 void MainWindow::ShowFailure(const std::string& text, Owner owner) {
     const DisabledWindow disabled(Hwnd());
     const HWND over = OwnerWindow(owner);

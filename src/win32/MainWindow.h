@@ -45,6 +45,9 @@ private:
     void OnActivate(bool active, bool minimized);
     bool OnQueryEndSession();
     void OnDropFiles(HDROP drop);
+    // The window menu's own items, from there or from the context menu: true when it was one.
+    bool OnMenuCommand(UINT command);
+    void OnContextMenu(LPARAM where);
     void ShowAbout();
     void ComeBack();
     HWND OwnerWindow(Owner owner) const;
@@ -62,6 +65,7 @@ private:
     void ShowMainWindow() override;
     void CloseMainWindow() override;
     std::optional<std::vector<std::string>> ChooseFiles(Owner owner) override;
+    std::optional<std::vector<std::string>> ChooseFilesToRestore(const std::string& folder) override;
     void ShowFailure(const std::string& text, Owner owner) override;
 
     HINSTANCE m_instance;

@@ -62,19 +62,34 @@ std::optional<std::vector<std::string>> OpenDialog::Choose(HWND owner) {
     if (m_fileName.empty()) {
         m_fileName = WideText(Design::kStartFileName);
     }
-    std::wstring buffer(kChosenNamesBuffer, L'\0');
-    buffer.replace(0, m_fileName.size(), m_fileName);
-    const std::wstring filter = Filter();
-    const std::wstring title = WideText(Design::kTitle);
     const std::wstring suffix = WideText(Design::kDefaultSuffix);
+    auto names = Open(owner, Design::kTitle, m_fileName, {}, suffix.c_str());
+    if (names) {
+        m_fileName = WidePath(names->front());
+    }
+    return names;
+}
+
+std::optional<std::vector<std::string>> OpenDialog::ChooseToRestore(HWND owner, const std::string& folder) {
+    return Open(owner, WindowDesign::RestoreDialog::kTitle, {}, WidePath(folder), nullptr);
+}
+
+std::optional<std::vector<std::string>> OpenDialog::Open(HWND owner, const char* title,
+                                                         const std::wstring& fileName,
+                                                         const std::wstring& folder, const wchar_t* suffix) {
+    std::wstring buffer(kChosenNamesBuffer, L'\0');
+    buffer.replace(0, fileName.size(), fileName);
+    const std::wstring filter = Filter();
+    const std::wstring shownTitle = WideText(title);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(OPENFILENAMEW);
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-    dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = suffix.c_str();
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = shownTitle.c_str();
+    dialog.lpstrDefExt = suffix;
     // The folder the program was started in stays its working folder, where RUN finds
     // temp\_temp.atr; the dialog would otherwise move it to the chosen files' folder.
     dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
@@ -90,7 +105,6 @@ std::optional<std::vector<std::string>> OpenDialog::Choose(HWND owner) {
     if (names.empty()) {
         return std::nullopt;
     }
-    m_fileName = WidePath(names.front());
     return names;
 }
 

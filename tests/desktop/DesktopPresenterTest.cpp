@@ -39,6 +39,8 @@ struct FakeView : DesktopView, ProgressView {
     std::string text = "3";
     std::vector<std::string> log;
     std::optional<std::vector<std::string>> chosen;
+    std::optional<std::vector<std::string>> toRestore;
+    std::string restoreFolder;
     std::function<void()> whileDialogOpen;
     std::function<void()> whileBoxOpen;
     std::function<void()> whileAnswering;
@@ -66,6 +68,14 @@ struct FakeView : DesktopView, ProgressView {
             std::exchange(whileDialogOpen, nullptr)();
         }
         return chosen;
+    }
+    std::optional<std::vector<std::string>> ChooseFilesToRestore(const std::string& folder) override {
+        log.push_back("restore dialog");
+        restoreFolder = folder;
+        if (whileDialogOpen) {
+            std::exchange(whileDialogOpen, nullptr)();
+        }
+        return toRestore;
     }
     void ShowFailure(const std::string& message, Owner owner) override {
         log.push_back("box: " + message + " / " + statusLine);
@@ -129,6 +139,7 @@ public:
     }
     ~InFolder() { std::filesystem::current_path(m_previous); }
     std::string operator/(const std::string& name) const { return m_folder / name; }
+    const std::string& path() const { return m_folder.path(); }
 
 private:
     test::TempFolder m_folder;
@@ -473,6 +484,88 @@ TEST(DesktopPresenterTest, DialogsAndBoxesBelongToTheWindowOnTop) {
     using Owner = DesktopView::Owner;
     EXPECT_EQ(rig.view.owners,
               (std::vector<Owner>{Owner::ProgressWindow, Owner::MainWindow, Owner::MainWindow}));
+}
+
+// The menu's undo after a run that kept backups: each chosen file and its backup swap places,
+// byte for byte, in the dialog's order, as a run with the progress window; a second restore
+// undoes the first.
+TEST(DesktopPresenterTest, RestoreFromTheMenuSwapsFilesAndBackupsAndASecondUndoesIt) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", kBlock);
+    WriteBytes(folder / "b.atr", kBlock + kBlock);
+    Rig rig;
+    rig.view.checkBox1 = true;
+    rig.presenter.CheckBox1Click();
+    rig.ChooseInDialog({folder / "a.atr", folder / "b.atr"});
+    rig.presenter.Button1Click();
+    const std::string a = ReadBytes(folder / "a.atr");
+    const std::string b = ReadBytes(folder / "b.atr");
+    ASSERT_TRUE(Converted(folder / "a.atr") && Converted(folder / "b.atr"));
+    rig.view.log.clear();
+
+    rig.view.toRestore = std::vector<std::string>{folder / "a.atr", folder / "b.atr"};
+    rig.presenter.RestoreClick();
+    EXPECT_EQ(ReadBytes(folder / "a.atr"), kBlock);
+    EXPECT_EQ(ReadBytes(folder / "a.BAK"), a);
+    EXPECT_EQ(ReadBytes(folder / "b.atr"), kBlock + kBlock);
+    EXPECT_EQ(ReadBytes(folder / "b.BAK"), b);
+    EXPECT_EQ(rig.view.statusLine, (folder / "b.atr") + " : 0");
+    EXPECT_EQ(rig.presenter.RunProgress().Bar().Position(), 100);
+
+    rig.presenter.RestoreClick();
+    EXPECT_EQ(ReadBytes(folder / "a.atr"), a);
+    EXPECT_EQ(ReadBytes(folder / "a.BAK"), kBlock);
+    EXPECT_EQ(ReadBytes(folder / "b.atr"), b);
+    EXPECT_TRUE(std::filesystem::equivalent(Path(rig.view.restoreFolder), Path(folder.path())));
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"restore dialog", "show progress", "hide progress",
+                                                      "restore dialog", "show progress", "hide progress"}));
+}
+
+// A file without a backup stops the restore with a box that names it; the files before it stay
+// restored, those after it as they were. A cancelled dialog restores nothing and shows nothing
+// else.
+TEST(DesktopPresenterTest, RestoreStopsAtAFileWithoutABackup) {
+    test::TempFolder folder;
+    for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
+        WriteBytes(folder / name, "converted");
+    }
+    WriteBytes(folder / "a.BAK", kBlock);
+    WriteBytes(folder / "c.BAK", kBlock);
+    Rig rig;
+    rig.presenter.RestoreClick();
+    rig.view.toRestore = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
+    rig.presenter.RestoreClick();
+    EXPECT_EQ(ReadBytes(folder / "a.atr"), kBlock);
+    EXPECT_EQ(ReadBytes(folder / "b.atr"), "converted");
+    EXPECT_EQ(ReadBytes(folder / "c.atr"), "converted");
+    EXPECT_EQ(ReadBytes(folder / "c.BAK"), kBlock);
+    ASSERT_EQ(rig.view.log.size(), 5u);
+    EXPECT_EQ(rig.view.log[3],
+              "box: b.atr にはバックアップ b.BAK がありません. / " + (folder / "b.atr") + " : 0");
+    EXPECT_EQ(rig.view.log[4], "hide progress");
+}
+
+// The restore dialog opens where the last run's files are, from the root: RUN's working file's
+// folder, a drop's first attribute file's, a restore's; before any run, the working folder.
+TEST(DesktopPresenterTest, RestoreDialogOpensWhereTheLastRunsFilesAre) {
+    InFolder folder;
+    test::TempFolder other;
+    std::filesystem::create_directory(Path(folder / "temp"));
+    WriteBytes(folder / "temp/_temp.atr", kBlock);
+    Rig rig;
+    const auto opensIn = [&](const std::string& expected) {
+        rig.presenter.RestoreClick();
+        const std::filesystem::path shown = Path(rig.view.restoreFolder);
+        return shown.is_absolute() && std::filesystem::equivalent(shown, Path(expected));
+    };
+    EXPECT_TRUE(opensIn(folder.path()));
+    rig.presenter.Button1Click();
+    EXPECT_TRUE(opensIn(folder / "temp"));
+    rig.presenter.WMDropFiles({folder / "notes.txt", other / "x.atr"});
+    EXPECT_TRUE(opensIn(other.path()));
+    rig.view.toRestore = std::vector<std::string>{folder / "temp/_temp.atr"};
+    rig.presenter.RestoreClick();
+    EXPECT_TRUE(opensIn(folder / "temp"));
 }
 
 TEST(DesktopPresenterTest, PresetClicksRebuildTheOptionTextOnlyOnAChange) {

@@ -43,5 +43,26 @@ TEST(FailureTextTest, SpecificFileErrorsShowTheGeneralText) {
     }
 }
 
+// A restore's box names a file without a backup, and says what was disturbed in a restore's
+// words; other failures read as in a conversion.
+TEST(FailureTextTest, RestoreFailuresNameTheFileAndSayRestore) {
+    const std::string file = std::string("scenes") + "/" + "部屋.atr";
+    const struct {
+        std::exception_ptr failure;
+        const char* shown;
+    } cases[] = {
+        {std::make_exception_ptr(InOutError(InOutError::kNoBackup, "scenes/部屋.BAK")),
+         "部屋.atr にはバックアップ 部屋.BAK がありません."},
+        {std::make_exception_ptr(InOutError(InOutError::kFileChanged)),
+         "復元中に別のプログラムがファイルを変更しました."},
+        {std::make_exception_ptr(InOutError(InOutError::kAccessDenied)),
+         "ファイルへのアクセスが拒否されました."},
+        {std::make_exception_ptr(std::bad_alloc()), "メモリが不足しています."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RestoreFailureText(c.failure, file), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace brelvo

@@ -46,6 +46,13 @@ public:
         }
         return chosen;
     }
+    // The restore dialog: where it opened, and what the user picks there.
+    std::optional<std::vector<std::string>> toRestore;
+    std::string restoreFolder;
+    std::optional<std::vector<std::string>> ChooseToRestore(QWidget*, const std::string& folder) override {
+        restoreFolder = folder;
+        return toRestore;
+    }
 };
 
 bool Converted(const std::string& path) {
@@ -638,6 +645,31 @@ private slots:
         QCOMPARE(dialog->openings, 1);
     }
 
+    // The menu offers the undo above the version; it puts the chosen file's backup back, the
+    // dialog opened where the last run's files are, and a file without a backup is said in the box.
+    void restoreFromTheMenu() {
+        const QList<QAction*> menu = form1->actions();
+        QCOMPARE(menu.size(), 2);
+        QCOMPARE(menu[0]->objectName(), QStringLiteral("Restore"));
+        QCOMPARE(menu[0]->text(), QStringLiteral("バックアップから戻す(&R)..."));
+        QCOMPARE(menu[1]->objectName(), QStringLiteral("About"));
+        test::TempFolder folder;
+        WriteBytes(folder / "a.atr", kBlock);
+        WriteBytes(folder / "b.atr", kBlock);
+        form1->Presenter().ConversionSettings().MakeBackup = true;
+        drop({QString::fromStdString(folder / "a.atr")});
+        QTRY_VERIFY(Converted(folder / "a.atr"));
+        const std::string converted = ReadBytes(folder / "a.atr");
+        dialog->toRestore = std::vector<std::string>{folder / "a.atr", folder / "b.atr"};
+        menu[0]->trigger();
+        QTRY_COMPARE(ReadBytes(folder / "a.atr"), kBlock);
+        QCOMPARE(ReadBytes(folder / "a.BAK"), converted);
+        QCOMPARE(QDir(QString::fromStdString(dialog->restoreFolder)),
+                 QDir(QString::fromStdString(folder.path())));
+        QTRY_COMPARE(errors, QStringList{QStringLiteral("b.atr にはバックアップ b.BAK がありません.")});
+        QTRY_VERIFY(!form2->isVisible());
+    }
+
     void openDialogShowsItsTitleFilterAndSuffix() {
         OpenDialog openDialog;
         QFileDialog fileDialog;
@@ -649,6 +681,15 @@ private slots:
         QVERIFY(types != nullptr);
         QCOMPARE(types->count(), 1);
         QCOMPARE(types->itemText(0), QStringLiteral("atr files(*.atr),"));
+
+        // The restore dialog: its own title, the same files, opened in the folder given.
+        test::TempFolder folder;
+        QFileDialog restoreDialog;
+        OpenDialog::ConfigureToRestore(restoreDialog, folder.path());
+        QCOMPARE(restoreDialog.windowTitle(), QStringLiteral("バックアップから戻す"));
+        QCOMPARE(restoreDialog.fileMode(), QFileDialog::ExistingFiles);
+        QCOMPARE(restoreDialog.nameFilters(), fileDialog.nameFilters());
+        QCOMPARE(restoreDialog.directory(), QDir(QString::fromStdString(folder.path())));
     }
 
     void openDialogChoosesFilesAndStartsNextTimeFromTheFirst() {

@@ -27,6 +27,15 @@ start_brelvo() {
     pids+=("$brelvo_pid")
 }
 
+# The box is the window titled Brelvo that belongs to another (the main window belongs to none).
+error_box() {
+    local shown
+    for shown in $(xdotool search --onlyvisible --name '^Brelvo$' 2> /dev/null); do
+        xprop -id "$shown" WM_TRANSIENT_FOR 2> /dev/null | grep -q 'window id' && return 0
+    done
+    return 1
+}
+
 start_window_manager
 start_brelvo
 window=$(wait_for_window Brelvo)
@@ -43,6 +52,58 @@ if has_ended "$brelvo_pid"; then
 else
     fail "Alt+F4 ended the program"
 fi
+
+# Undo from the window: converted with BAKUP作成 ticked, then バックアップから戻す(&R)... from
+# the menu of a right click (R) opens the restore dialog in the folder of the run's file; the file
+# chosen there and its backup swap places, byte for byte; the same by the keyboard's menu key
+# undoes it; a file without a backup stops the restore with the error box and stays as it was.
+printf 'mat\r\n\tspc ( 1 1 1 )\r\n}\r\n' > temp/_temp.atr
+cp temp/_temp.atr original.atr
+printf 'mat\r\n}\r\n' > temp/nobackup.atr
+cp temp/nobackup.atr nobackup.orig
+start_brelvo
+window=$(wait_for_window Brelvo)
+[ -n "$window" ] || give_up "the main window appeared"
+eventually is_painted "$window"
+xdotool windowactivate --sync "$window" key Tab space shift+Tab Return
+check "RUN with BAKUP作成 keeps the backup" eventually cmp -s temp/_temp.BAK original.atr
+eventually no_progress_window
+cp temp/_temp.atr converted.atr
+# restore_through KEYS... FILE: opens the menu by the keys given to xdotool, takes R, and
+# chooses the file in the restore dialog; fails when the menu or the dialog did not come.
+restore_through() {
+    local file=${*: -1} dialog
+    xdotool windowactivate --sync "$window" "${@:1:$#-1}"
+    within 10 menu_open brelvo || return 1
+    xdotool key r
+    dialog=$(wait_for_window 'バックアップから戻す')
+    [ -n "$dialog" ] || return 1
+    xdotool windowactivate --sync "$dialog" type --delay 30 "$file"
+    xdotool key Return
+}
+client_origin "$window"
+if restore_through mousemove --sync $((X + 5)) $((Y + 5)) click 3 _temp.atr; then
+    check "a right click's バックアップから戻す puts the backup back, the converted file becoming it" \
+        eventually eval 'cmp -s temp/_temp.atr original.atr && cmp -s temp/_temp.BAK converted.atr'
+else
+    fail "a right click's menu took R and opened the restore dialog"
+fi
+eventually no_progress_window
+if restore_through key Menu _temp.atr; then
+    check "the menu key's バックアップから戻す undoes the restore" \
+        eventually eval 'cmp -s temp/_temp.atr converted.atr && cmp -s temp/_temp.BAK original.atr'
+else
+    fail "the menu key's menu took R and opened the restore dialog"
+fi
+eventually no_progress_window
+if restore_through key Menu nobackup.atr; then
+    check "a file without a backup: the error box" within 30 error_box
+    check "and the file as it was" cmp -s temp/nobackup.atr nobackup.orig
+else
+    fail "the restore dialog opened for a file without a backup"
+fi
+kill -TERM "$brelvo_pid"
+has_ended "$brelvo_pid"
 
 # Files handed over at start ("Open with", the menu entry): the attribute files wait for RUN,
 # named in the title; Enter converts them with the settings chosen meanwhile (BAKUP作成 ticked
@@ -109,14 +170,6 @@ else
     fail "the run of the file given at start began writing"
 fi
 rm -f big.atr big.orig
-# The box is the window titled Brelvo that belongs to another (the main window belongs to none).
-error_box() {
-    local shown
-    for shown in $(xdotool search --onlyvisible --name '^Brelvo$' 2> /dev/null); do
-        xprop -id "$shown" WM_TRANSIENT_FOR 2> /dev/null | grep -q 'window id' && return 0
-    done
-    return 1
-}
 # progress_window_at_box: the failed run's progress window, beside its box: sets X and Y to its
 # client area's place on the screen.
 progress_window_at_box() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BoxText.h"
+#include "DialogShown.h"
 #include "MainWindow.h"
 #include "WideText.h"
 #include "WindowDc.h"
@@ -141,19 +142,37 @@ TEST_F(MainWindowTest, TitleNamesTheFilesWaitingForRun) {
     EXPECT_EQ(title(), "部屋.atr - Brelvo");
 }
 
-// The window's own menu ends with "バージョン情報", which shows the version and the licence.
-TEST_F(MainWindowTest, SystemMenuShowsTheVersion) {
+// The window's own menu ends with the undo, "バックアップから戻す(&R)...", which opens the restore
+// dialog, and "バージョン情報", which shows the version and the licence. The context menu of a
+// right click or the menu key holds the same two, and R there runs the undo.
+TEST_F(MainWindowTest, WindowMenuAndContextMenuOfferTheUndoAboveTheVersion) {
     const HMENU menu = GetSystemMenu(form1.Hwnd(), FALSE);
     const int last = GetMenuItemCount(menu) - 1;
-    wchar_t item[64] = {};
-    GetMenuStringW(menu, static_cast<UINT>(last), item, 64, MF_BYPOSITION);
-    EXPECT_EQ(Utf8Text(item), WindowDesign::Main::kAboutCaption);
+    const auto caption = [menu](int position) {
+        wchar_t item[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(position), item, 64, MF_BYPOSITION);
+        return Utf8Text(item);
+    };
+    EXPECT_EQ(caption(last - 1), WindowDesign::Main::kRestoreCaption);
+    EXPECT_EQ(caption(last), WindowDesign::Main::kAboutCaption);
 
     const std::string text = test::BoxText(WindowDesign::Main::kAboutCaption, [&] {
         SendMessageW(form1.Hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, last), 0);
     });
     EXPECT_NE(text.find("Brelvo 0."), std::string::npos) << text;
     EXPECT_NE(text.find("MIT"), std::string::npos) << text;
+    EXPECT_TRUE(test::DialogShown(WindowDesign::RestoreDialog::kTitle, [&] {
+        SendMessageW(form1.Hwnd(), WM_SYSCOMMAND, GetMenuItemID(menu, last - 1), 0);
+    }));
+
+    ShowWindow(form1.Hwnd(), SW_SHOW);
+    SetForegroundWindow(form1.Hwnd());
+    EXPECT_TRUE(test::DialogShown(WindowDesign::RestoreDialog::kTitle, [&] {
+        // R waits in the queue for the menu the menu key opens.
+        PostMessageW(form1.Hwnd(), WM_CHAR, L'r', 0);
+        SendMessageW(form1.Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form1.Hwnd()),
+                     MAKELPARAM(-1, -1));
+    }));
 }
 
 }  // namespace

@@ -60,5 +60,34 @@ TEST(OpenDialogTest, HandsOverChoicesFarLongerThanTheOldBufferOrSaysTheyAreTooLo
     EXPECT_FALSE(cancelled.Choose(nullptr).has_value());
 }
 
+// RUN's dialog starts from the last file chosen; the restore dialog has its own title, opens in
+// the folder it is given with no name filled in, and leaves RUN's next start as it was.
+TEST(OpenDialogTest, RestoreDialogOpensInTheFolderGivenWithItsOwnTitle) {
+    struct Shown {
+        std::wstring title;
+        std::wstring folder;
+        std::wstring fileName;
+    } shown;
+    OpenDialog dialog([&](OPENFILENAMEW& opened, DWORD& error) {
+        shown = {opened.lpstrTitle, opened.lpstrInitialDir != nullptr ? opened.lpstrInitialDir : L"",
+                 opened.lpstrFile};
+        error = 0;
+        return HandOver(opened, L"C:\\scenes", 1);
+    });
+    ASSERT_TRUE(dialog.Choose(nullptr).has_value());
+    EXPECT_EQ(Utf8Text(shown.title), WindowDesign::OpenDialog::kTitle);
+    EXPECT_EQ(shown.fileName, L"_temp.atr");
+
+    const auto chosen = dialog.ChooseToRestore(nullptr, "D:\\部屋");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->front(), "C:\\scenes\\scene-100000.atr");
+    EXPECT_EQ(Utf8Text(shown.title), WindowDesign::RestoreDialog::kTitle);
+    EXPECT_EQ(Utf8Text(shown.folder), "D:\\部屋");
+    EXPECT_EQ(shown.fileName, L"");
+
+    dialog.Choose(nullptr);
+    EXPECT_EQ(shown.fileName, L"C:\\scenes\\scene-100000.atr");
+}
+
 }  // namespace
 }  // namespace brelvo

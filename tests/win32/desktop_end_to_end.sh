@@ -4,7 +4,8 @@
 # an X drag and drop of three files from another program, a long run with a drop and another
 # program's window, a failing run with its box above the progress window, Alt+F4 on the progress
 # window during a run and the keys on RUN after it, Alt+F4; the windows while a run waits for a
-# slow disk; files handed over at start; then one start at 144 DPI. Usage:
+# slow disk; the undo from the window's menus; files handed over at start; then one start at
+# 144 DPI. Usage:
 #   desktop_end_to_end.sh BRELVO_EXE [DRAG_SOURCE] [SHOTS_FOLDER]
 # DRAG_SOURCE is the Linux build's drag source (tests/qt/DragSource.cpp); without it the drops
 # are skipped.
@@ -332,6 +333,62 @@ answers_while_the_disk_is_slow() {
         "converted temp/_temp.atr && ! temporaries_in temp > /dev/null"
 }
 
+# Undo from the window: converted with BAKUP作成 ticked, then バックアップから戻す(&R)... from the
+# menu of a right click in the window's free area (R) opens the restore dialog in the folder of
+# the run's file; the file chosen there and its backup swap places, byte for byte; the same from
+# the menu key undoes it; a file without a backup stops the restore with the error box and stays
+# as it was.
+restore_from_the_menu() {
+    printf '%s' "$block" > temp/_temp.atr
+    printf '%s' "$block" > "$work/original.atr"
+    printf '%s' "$block" > temp/nobackup.atr
+    start_brelvo
+    [ -n "$main" ] || give_up "the main window appeared"
+    eventually is_painted "$main"
+    xdotool windowactivate --sync "$main" key Tab space shift+Tab Return
+    check "RUN with BAKUP作成 keeps the backup" eventually cmp -s temp/_temp.BAK "$work/original.atr"
+    eventually no_progress_window
+    cp temp/_temp.atr "$work/converted.atr"
+    # restore_through KEYS... FILE: opens the menu by the keys given to xdotool, takes R, and
+    # chooses the file in the restore dialog; fails when the menu or the dialog did not come.
+    restore_through() {
+        local file=${*: -1} dialog
+        xdotool windowactivate --sync "$main" "${@:1:$#-1}"
+        within 10 menu_open brelvo.exe || return 1
+        xdotool key r
+        dialog=$(wait_for_window 'バックアップから戻す')
+        [ -n "$dialog" ] || return 1
+        xdotool windowactivate --sync "$dialog" type --delay 30 "$file"
+        xdotool key Return
+    }
+    client_origin "$main"
+    if restore_through mousemove --sync $((X + 3)) $((Y + 3)) click 3 _temp.atr; then
+        check "a right click's バックアップから戻す puts the backup back, the converted file becoming it" \
+            eventually eval 'cmp -s temp/_temp.atr "$work/original.atr" && cmp -s temp/_temp.BAK "$work/converted.atr"'
+    else
+        fail "a right click's menu took R and opened the restore dialog"
+    fi
+    eventually no_progress_window
+    if restore_through key Menu _temp.atr; then
+        check "the menu key's バックアップから戻す undoes the restore" \
+            eventually eval 'cmp -s temp/_temp.atr "$work/converted.atr" && cmp -s temp/_temp.BAK "$work/original.atr"'
+    else
+        fail "the menu key's menu took R and opened the restore dialog"
+    fi
+    eventually no_progress_window
+    if restore_through key Menu nobackup.atr; then
+        box=$(wait_for_other_window Brelvo "$main")
+        check "a file without a backup: the error box" test -n "$box"
+        check "and the file as it was" cmp -s temp/nobackup.atr <(printf '%s' "$block")
+        [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return
+    else
+        fail "the restore dialog opened for a file without a backup"
+    fi
+    eventually no_progress_window
+    xdotool windowactivate --sync "$main" key alt+F4
+    has_ended "$brelvo_pid"
+}
+
 # "Send to", "Open with" and a drop on the program's icon hand files over as Windows paths: the
 # attribute files among them wait for RUN, named in the title; RUN converts them with the
 # settings chosen meanwhile (BAKUP作成 ticked here) as a drop converts them, a text file is left
@@ -457,6 +514,7 @@ alt_f4_on_the_progress_window
 select_all_in_a_bad_box
 alt_f4_ends
 answers_while_the_disk_is_slow
+restore_from_the_menu
 files_at_start
 version_and_help
 at_144_dpi
