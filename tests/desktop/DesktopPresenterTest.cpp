@@ -545,6 +545,22 @@ TEST(DesktopPresenterTest, RestoreStopsAtAFileWithoutABackup) {
     EXPECT_EQ(rig.view.log[4], "hide progress");
 }
 
+// Asked to end while the files to restore are chosen (SIGTERM at logout): none is restored, no
+// box waits, and the window closes after the run.
+TEST(DesktopPresenterTest, StopRequestedDuringARestoreEndsItWithoutABoxAndCloses) {
+    const test::StopRequestGuard guard;
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", "converted");
+    WriteBytes(folder / "a.BAK", kBlock);
+    Rig rig;
+    rig.view.toRestore = std::vector<std::string>{folder / "a.atr"};
+    rig.view.whileDialogOpen = [] { Interruption::Request(15); };
+    rig.presenter.RestoreClick();
+    EXPECT_EQ(ReadBytes(folder / "a.atr"), "converted");
+    EXPECT_EQ(rig.view.log,
+              (std::vector<std::string>{"restore dialog", "show progress", "hide progress", "close"}));
+}
+
 // The restore dialog opens where the last run's files are, from the root: RUN's working file's
 // folder, a drop's first attribute file's, a restore's; before any run, the working folder.
 TEST(DesktopPresenterTest, RestoreDialogOpensWhereTheLastRunsFilesAre) {
