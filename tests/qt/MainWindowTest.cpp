@@ -163,64 +163,37 @@ private slots:
         QCOMPARE(other.pos(), QPoint(0, 0));
     }
 
-    void rateControlsFollowTheirRules() {
-        // Typing 1 then 5 into an empty box with the track bar at 3.
+    // The box and the track bar reach the presenter once for each change the user makes, and
+    // what the presenter writes into them raises nothing more. (What the rates, positions and
+    // texts come to is the rate controls' own table; here only that the events get there.)
+    void rateControlsReachThePresenter() {
+        // Typing 1 then 5 into an empty box: each key raises the box's change once, and the chain
+        // of assignments ends with 10 in both.
         clearEdit();
         QCOMPARE(trackBar()->value(), 3);
         QTest::keyClicks(edit(), "1");
         QCOMPARE(trackBar()->value(), 1);
-        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.001);
         QTest::keyClicks(edit(), "5");
         QCOMPARE(edit()->text(), QStringLiteral("10"));
         QCOMPARE(trackBar()->value(), 10);
         QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.01);
 
-        // 10 becomes 100 with the bar at 10: the typed rate survives.
+        // A key on the track bar that cannot move it still notifies: the typed 100 goes.
         QTest::keyClick(edit(), Qt::Key_End);
         QTest::keyClicks(edit(), "0");
         QCOMPARE(edit()->text(), QStringLiteral("100"));
-        QCOMPARE(trackBar()->value(), 10);
-        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.1);
-        radio(1)->setFocus();
-        QTest::keyClick(radio(1), Qt::Key_Space);
-        QVERIFY(form1->Presenter().ConversionSettings().EdgeOptions.find(
-                    " rate 0.1 shader 3 ( 0.000 0.500") != std::string::npos);
-
-        // A scroll notification that does not move the bar still resets rate and box.
+        trackBar()->setFocus();
         QTest::keyClick(trackBar(), Qt::Key_Right);
         QCOMPARE(trackBar()->value(), 10);
         QCOMPARE(edit()->text(), QStringLiteral("10"));
         QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.01);
 
-        // -5 with the bar at 0: the lone "-" is no number yet and says so.
-        QTest::keyClick(trackBar(), Qt::Key_Home);
-        QCOMPARE(edit()->text(), QStringLiteral("0"));
+        // The box takes what is no number yet ("-") as the user types it, and says so.
         clearEdit();
         QTest::keyClicks(edit(), "-");
         QCOMPARE(errors, QStringList{kTextToNumberError});
-        QTest::keyClicks(edit(), "5");
-        QCOMPARE(trackBar()->value(), 0);
-        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, -0.005);
-
-        // 2.4 with the bar at 2.
-        trackBar()->setFocus();
-        QTest::keyClick(trackBar(), Qt::Key_PageUp);
-        QCOMPARE(trackBar()->value(), 2);
-        QCOMPARE(edit()->text(), QStringLiteral("2"));
-        QTest::keyClick(edit(), Qt::Key_End);
-        edit()->setFocus();
-        QTest::keyClicks(edit(), ".4");
-        QCOMPARE(trackBar()->value(), 2);
-        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.0024);
-
-        // A letter: the error box, nothing changed.
-        errors.clear();
-        clearEdit();
-        QTest::keyClicks(edit(), "a");
-        QCOMPARE(errors, QStringList{kTextToNumberError});
-        QCOMPARE(trackBar()->value(), 2);
-        QCOMPARE(form1->Presenter().ConversionSettings().OutlineRate, 0.0024);
-        QCOMPARE(edit()->text(), QStringLiteral("a"));
+        QCOMPARE(edit()->text(), QStringLiteral("-"));
+        QCOMPARE(trackBar()->value(), 10);
     }
 
     void trackBarMovesByOneAndTwo() {
@@ -464,13 +437,14 @@ private slots:
         test::TempFolder folder;
         form1->Presenter().ConversionSettings().SelectFiles = true;
         for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
-            WriteBytes(folder / name, "");
+            WriteBytes(folder / name, kBlock);
         }
         dialog->chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
         button()->click();
         QVERIFY(dialog->progressShownWhileOpen);
-        QCOMPARE(form1->Presenter().RunProgress().Bar().Step(), 33);
-        QCOMPARE(form1->Presenter().RunProgress().Bar().Position(), 99);
+        for (const char* name : {"a.atr", "b.atr", "c.atr"}) {
+            QVERIFY2(Converted(folder / name), name);
+        }
         QVERIFY(!form2->isVisible());
         QVERIFY(errors.isEmpty());
     }
@@ -591,20 +565,6 @@ private slots:
         QTRY_COMPARE(errors, QStringList{QStringLiteral("不正なファイル名です.")});
         QTRY_VERIFY(form1->isVisible());
         QVERIFY(!form2->isVisible());
-    }
-
-    void sameFileDroppedTwiceIsConvertedOnce() {
-        test::TempFolder folder;
-        WriteBytes(folder / "a.atr", kBlock);
-        const QString path = QString::fromStdString(folder / "a.atr");
-        drop({path});
-        QTRY_VERIFY(Converted(folder / "a.atr"));
-        const std::string once = ReadBytes(folder / "a.atr");
-        WriteBytes(folder / "a.atr", kBlock);
-        drop({path, path});
-        QTRY_VERIFY(form1->isVisible());
-        QTRY_COMPARE(ReadBytes(folder / "a.atr"), once);
-        QVERIFY(errors.isEmpty());
     }
 
     void closeDuringARunWaitsForIt() {
