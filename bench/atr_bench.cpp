@@ -386,7 +386,7 @@ void MeasureManyFiles(const std::string& convert, const std::string& folder) {
     // Each round runs the two floors and the converter in an order that turns from round to
     // round, each on fresh copies; the first round only warms up.
     constexpr int kFiles = 1000;
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 7;
     const SmallFiles thousand = MakeSmallFiles(folder, kFiles);
     std::vector<double> perFile;
     std::vector<double> batched;
@@ -428,7 +428,7 @@ void MeasureManyFiles(const std::string& convert, const std::string& folder) {
     // largest and the smallest is taken within one round; the batched floor beside each shows
     // what the file system itself adds as the folder grows.
     constexpr std::array<int, 3> kCounts = {500, 2000, 6000};
-    constexpr int kScaleRounds = 3;
+    constexpr int kScaleRounds = 5;
     std::vector<SmallFiles> sets;
     for (const int count : kCounts) {
         sets.push_back(MakeSmallFiles(folder, count));
