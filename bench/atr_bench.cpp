@@ -318,11 +318,12 @@ double PerFileFloor(const SmallFiles& set, const std::string& content) {
 }
 
 // The least a converter that makes a whole group durable at once pays, after git's batched
-// flush: every new file written and its write-back started, then waited for, then one fsync,
-// whose journal commit and disk cache flush carry all of them (ext4 has one journal for the file
-// system), and only then the renames and one flush of the folder. git waits for each file's
-// write-back before writing the next; starting them all first lets the disk take them together,
-// which costs less. Seconds per file.
+// flush: every new file written, then the write-back of all of them started and waited for, then
+// one fsync, whose journal commit and disk cache flush carry them all (ext4 has one journal for
+// the file system), and only then the renames and one flush of the folder. git starts each
+// file's write-back as soon as it is written and waits for it; started once all are written, the
+// disk takes them in fewer, larger writes, as fast as a syncfs on a quiet machine and without
+// waiting for other programs' data on a busy one. Seconds per file.
 double BatchedFloor(const SmallFiles& set, const std::string& content) {
     std::vector<char> buffer(1 << 16);
     std::vector<int> written;
@@ -330,15 +331,14 @@ double BatchedFloor(const SmallFiles& set, const std::string& content) {
     const auto start = std::chrono::steady_clock::now();
     for (const auto& name : set.names) {
         written.push_back(WriteBeside(name, content, buffer));
-        if (sync_file_range(written.back(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
-            Fail("sync_file_range", name);
-        }
     }
-    for (const int out : written) {
-        if (sync_file_range(
-                out, 0, 0,
-                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
-            Fail("sync_file_range", set.folder);
+    for (const unsigned int flags :
+         {unsigned{SYNC_FILE_RANGE_WRITE},
+          unsigned{SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER}}) {
+        for (const int out : written) {
+            if (sync_file_range(out, 0, 0, flags) != 0) {
+                Fail("sync_file_range", set.folder);
+            }
         }
     }
     if (fsync(written.back()) != 0) {
