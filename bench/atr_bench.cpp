@@ -33,6 +33,9 @@ constexpr int kPairs = 7;
 struct Measurement {
     double seconds;
     long peakKilobytes;
+    // What is left of the time besides these is waiting, mostly for the disk.
+    double userSeconds;
+    double systemSeconds;
 };
 
 // Each run starts with no dirty pages waiting, so that one run's writes (or the fresh copy of
@@ -58,7 +61,11 @@ Measurement Run(const std::vector<std::string>& command) {
         std::fprintf(stderr, "command failed: %s\n", command[0].c_str());
         std::exit(1);
     }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+    const auto cpu = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss, cpu(usage.ru_utime),
+            cpu(usage.ru_stime)};
 }
 
 // Realistic material blocks of 5 to 12 lines, mostly CR LF, some LF, some with option lines;
@@ -358,11 +365,13 @@ double BatchedFloor(const SmallFiles& set, const std::string& content) {
     return SecondsSince(start) / static_cast<double>(set.names.size());
 }
 
-// One run of the converter over all the files. Seconds per file.
-double ConvertAll(const std::string& convert, const SmallFiles& set) {
+// One run of the converter over all the files, its times per file.
+Measurement ConvertAll(const std::string& convert, const SmallFiles& set) {
     std::vector<std::string> command = {convert};
     command.insert(command.end(), set.names.begin(), set.names.end());
-    return Run(command).seconds / static_cast<double>(set.names.size());
+    const auto run = Run(command);
+    const auto files = static_cast<double>(set.names.size());
+    return {run.seconds / files, run.peakKilobytes, run.userSeconds / files, run.systemSeconds / files};
 }
 
 double Least(const std::vector<double>& values) {
@@ -391,21 +400,34 @@ void MeasureManyFiles(const std::string& convert, const std::string& folder) {
     std::vector<double> perFile;
     std::vector<double> batched;
     std::vector<double> converter;
+    std::vector<double> converterUser;
+    std::vector<double> converterSystem;
     std::vector<double> toPerFile;
     std::vector<double> toBatched;
     for (int round = -1; round < kRounds; ++round) {
         std::array<double, 3> seconds{};
+        double user = 0;
+        double system = 0;
         for (int turn = 0; turn < 3; ++turn) {
             const int which = (round + 3 + turn) % 3;
             Refill(thousand, one);
-            seconds[static_cast<std::size_t>(which)] = which == 0   ? PerFileFloor(thousand, content)
-                                                       : which == 1 ? BatchedFloor(thousand, content)
-                                                                    : ConvertAll(convert, thousand);
+            if (which == 0) {
+                seconds[0] = PerFileFloor(thousand, content);
+            } else if (which == 1) {
+                seconds[1] = BatchedFloor(thousand, content);
+            } else {
+                const auto run = ConvertAll(convert, thousand);
+                seconds[2] = run.seconds;
+                user = run.userSeconds;
+                system = run.systemSeconds;
+            }
         }
         if (round >= 0) {
             perFile.push_back(seconds[0] * 1000);
             batched.push_back(seconds[1] * 1000);
             converter.push_back(seconds[2] * 1000);
+            converterUser.push_back(user * 1000);
+            converterSystem.push_back(system * 1000);
             toPerFile.push_back(seconds[2] / seconds[0]);
             toBatched.push_back(seconds[2] / seconds[1]);
         }
@@ -415,6 +437,8 @@ void MeasureManyFiles(const std::string& convert, const std::string& folder) {
     std::printf("%-40s %8.2f ms\n", "floor, each file durable on its own", Median(perFile));
     std::printf("%-40s %8.2f ms\n", "floor, all durable at once (batched)", Median(batched));
     std::printf("%-40s %8.2f ms\n", "brelvo-convert, one run for all", Median(converter));
+    std::printf("%-40s %8.2f ms / %.2f ms\n", "  of it CPU, user / system", Median(converterUser),
+                Median(converterSystem));
     std::printf("%-40s %8.2f x  (rounds %.2f to %.2f)\n", "  / per-file floor, median of rounds",
                 Median(toPerFile), Least(toPerFile), Most(toPerFile));
     std::printf("%-40s %8.2f x  (rounds %.2f to %.2f)\n", "  / batched floor, median of rounds",
@@ -426,7 +450,8 @@ void MeasureManyFiles(const std::string& convert, const std::string& folder) {
 
     // Every round visits the three folders, in an order that turns, so that the ratio between the
     // largest and the smallest is taken within one round; the batched floor beside each shows
-    // what the file system itself adds as the folder grows.
+    // what the file system itself adds as the folder grows. Other programs' writes only ever add
+    // time, so the ratio of the fastest runs is given too: on a busy disk it is the steadier one.
     constexpr std::array<int, 3> kCounts = {500, 2000, 6000};
     constexpr int kScaleRounds = 5;
     std::vector<SmallFiles> sets;
@@ -447,7 +472,7 @@ void MeasureManyFiles(const std::string& convert, const std::string& folder) {
                 if (floorTurn) {
                     floorSeconds[at] = BatchedFloor(sets[at], content);
                 } else {
-                    convertSeconds[at] = ConvertAll(convert, sets[at]);
+                    convertSeconds[at] = ConvertAll(convert, sets[at]).seconds;
                 }
             }
             scaleConvert[at].push_back(convertSeconds[at] * 1000);
@@ -467,7 +492,8 @@ void MeasureManyFiles(const std::string& convert, const std::string& folder) {
     for (const auto& times : scaleConvert) {
         std::printf(" %8.2f", Median(times));
     }
-    std::printf(" %8.2f x  (rounds %.2f to %.2f)\n", Median(growth), Least(growth), Most(growth));
+    std::printf(" %8.2f x  (rounds %.2f to %.2f; fastest runs %.2f)\n", Median(growth), Least(growth),
+                Most(growth), Least(scaleConvert.back()) / Least(scaleConvert.front()));
     std::printf("%-40s", "floor, all durable at once (batched), ms");
     for (const auto& times : scaleFloor) {
         std::printf(" %8.2f", Median(times));
