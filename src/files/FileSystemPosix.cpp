@@ -74,7 +74,6 @@ FileStatus Status(const std::string& path, bool followLinks) {
     status.folder = S_ISDIR(info.st_mode);
     status.symbolicLink = S_ISLNK(info.st_mode);
     status.id = IdOf(info);
-    status.ownedByUser = info.st_uid == User();
     status.owner = info.st_uid;
     return status;
 }
@@ -199,6 +198,11 @@ std::vector<std::string> NamesContaining(const std::string& folder, std::string_
     }
     ::closedir(listing);
     return names;
+}
+
+bool OwnedByUser(const std::string& path) {
+    struct stat info {};
+    return Uninterrupted([&] { return ::lstat(path.c_str(), &info); }) == 0 && info.st_uid == User();
 }
 
 bool HeldByConversion(const std::string& path) {

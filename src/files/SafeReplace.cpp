@@ -216,7 +216,7 @@ bool SafeReplace::CleanUpAfterStoppedOnes(const ConversionTarget& target, Leftov
     for (const std::string& left : leftovers.Beside(target.Path())) {
         const std::string_view kind = TemporaryFile::KindOf(target.Path(), left);
         const FileSystem::FileStatus status = FileSystem::Status(left, false);
-        if (kind.empty() || status.error != 0 || status.folder || !status.ownedByUser) {
+        if (kind.empty() || status.error != 0 || status.folder || !FileSystem::OwnedByUser(left)) {
             continue;
         }
         const bool ours = status.id == entry || status.id == contents;
