@@ -44,7 +44,9 @@ cmp -s "$scratch/w.atr" "$scratch/converted.atr" || fail "second conversion: the
 
 # Ended however it ends (killed here, as Windows ends a program whose closing console it has
 # waited for long enough), a conversion leaves no temporary file: the system removes it.
-cp "$scratch/original.atr" "$scratch/g.atr"
+# Large enough to be still at work when killed.
+awk 'BEGIN { for (i = 0; i < 5000000; i++) printf "mat%d\r\n\tspc ( 1 1 1 )\r\n}\r\n", i }' > "$scratch/g.atr"
+cp "$scratch/g.atr" "$scratch/g.orig"
 "$wine" "$exe" "$scratch/g.atr" 2> /dev/null &
 pid=$!
 writing() { compgen -G "$scratch/.g.atr~brelvo.*.tmp" > /dev/null; }
@@ -52,10 +54,10 @@ gone() { ! writing; }
 if ! within 20 writing; then
     fail "killed conversion: it never began writing"
 else
-    kill -KILL $pid
+    kill -KILL $pid || fail "killed conversion: it ended before it could be killed"
     wait $pid 2> /dev/null
     within 20 gone || fail "killed conversion: its temporary file stayed"
-    cmp -s "$scratch/g.atr" "$scratch/original.atr" || fail "killed conversion: the file changed"
+    cmp -s "$scratch/g.atr" "$scratch/g.orig" || fail "killed conversion: the file changed"
     ok "a conversion killed while it writes: the file as it was, its temporary file removed by the system"
 fi
 rm -f "$scratch"/g.*
