@@ -11,6 +11,7 @@
 namespace brelvo {
 namespace {
 
+using test::Listing;
 using test::Path;
 using test::ReadBytes;
 using test::WriteBytes;
@@ -23,17 +24,6 @@ const std::string kConverted =
 void Convert(const std::string& path, bool makeBackup = false) {
     Progress progress;
     ConvertAtrFile(path, kOptions, makeBackup, progress);
-}
-
-// The names in a folder, to see that a conversion leaves nothing behind.
-std::vector<std::string> Listing(const test::TempFolder& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Path(folder.path()))) {
-        const std::u8string name = entry.path().filename().u8string();
-        names.emplace_back(name.begin(), name.end());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(ConvertAtrFileTest, ConvertsInPlaceAndMakesNoBackupUnlessAsked) {

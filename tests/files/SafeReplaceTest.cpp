@@ -25,6 +25,7 @@ namespace brelvo {
 namespace {
 
 using test::Exists;
+using test::Listing;
 using test::Path;
 using test::ReadBytes;
 using test::WriteBytes;
@@ -53,17 +54,6 @@ void Replace(const std::string& path, const std::string& content, bool keepBacku
 void Restore(const std::string& path) {
     const ConversionTarget target = ConversionTarget::Check(path, true, nullptr);
     SafeReplace(target).PutBackupInPlace();
-}
-
-// The names in a folder, to see what a replace left behind.
-std::vector<std::string> Listing(const test::TempFolder& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Path(folder.path()))) {
-        const std::u8string name = entry.path().filename().u8string();
-        names.emplace_back(name.begin(), name.end());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void Link(const test::TempFolder& f, const std::string& from, const std::string& to) {
