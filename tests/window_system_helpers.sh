@@ -231,3 +231,72 @@ throttle_stop() {
     wait "$throttle_pid" 2> /dev/null
     kill -CONT "$throttled_pid" 2> /dev/null
 }
+
+# A disk slow to flush, as a USB stick or a network share can be: slow_disk STRACE-ARGUMENTS...
+# runs strace (with a command, or -p and a process id) so that each flush of the program, on any
+# of its threads, waits three seconds before it is made; the flushes are listed in $work/flushes.
+slow_disk() {
+    traced -f -qq -o "$work/flushes" -e trace=fsync,fdatasync,syncfs -e signal=none \
+        -e inject=fsync,fdatasync,syncfs:delay_enter=3000000 "$@"
+}
+# Whether a flush is held now: strace writes a call's line whole only once the call returns.
+flush_held() { [ -n "$(tail -c 1 "$work/flushes" 2> /dev/null)" ]; }
+flushes_returned() { wc -l < "$work/flushes"; }
+# held_since RETURNED: whether the flush held now is the one held when RETURNED had returned.
+held_since() { flush_held && [ "$(flushes_returned)" -eq "$1" ]; }
+next_flush_held() { flush_held && [ "$(flushes_returned)" -gt "$1" ]; }
+# answers_while_a_flush_is_held MAIN SOURCE_WINDOW SOURCE_OUTPUT: RUN on the main window of a
+# program under slow_disk; while one flush of the run is held, a drop from the drag source onto
+# the progress window is taken, and while another is, the progress window minimized and brought
+# back is drawn again, each before that flush returns. Sets form2.
+answers_while_a_flush_is_held() {
+    local returned drop_said=$3
+    xdotool windowactivate --sync "$1" key Return
+    form2=$(wait_for_window 'atrファイル変換中！')
+    if [ -z "$form2" ] || ! within 30 flush_held; then
+        fail "the run came to a flush"
+        return
+    fi
+    returned=$(flushes_returned)
+    xdotool windowactivate --sync "$2"
+    client_origin "$form2"
+    drag_to $((X + 40)) $((Y + 20)) "$drop_said"
+    check "a drop on the progress window is taken while a flush is held" \
+        eval 'eventually grep -q "drop accepted" "$drop_said" && held_since $returned'
+    # From the start of the next flush, so that it is held all the while.
+    within 30 next_flush_held "$returned"
+    returned=$(flushes_returned)
+    xdotool windowactivate --sync "$form2"
+    import -window "$form2" "$work/drawn.png"
+    xdotool windowminimize "$form2"
+    eventually is_minimized "$form2"
+    xdotool windowactivate --sync "$form2"
+    # Unanswered, the window would show what stood there before it came back.
+    drawn_again() {
+        import -window "$form2" "$work/again.png" 2> /dev/null &&
+            [ "$(compare -metric AE -fuzz 5% "$work/drawn.png" "$work/again.png" null: 2>&1)" -lt 50 ]
+    }
+    check "the progress window brought back while a flush is held is drawn again at once" \
+        eval 'eventually drawn_again && held_since $returned'
+}
+# closes_after_a_held_flush MAIN PID CONVERTED: Alt+F4 on the main window while a flush of a
+# run is held: the window stays while the run lasts, then the program ends with status 0,
+# the run's file whole (CONVERTED, a command, says it is converted).
+closes_after_a_held_flush() {
+    local status=0
+    xdotool windowactivate --sync "$1" key Return
+    if ! within 30 flush_held; then
+        fail "the run came to a flush"
+        return
+    fi
+    xdotool windowactivate --sync "$1" key alt+F4
+    check "Alt+F4 on the main window while a flush is held leaves it while the run lasts" \
+        holds_for_a_while is_viewable "$1"
+    if within 60 eval "! is_running $2"; then
+        wait "$2" || status=$?
+        check "then the program ends with status 0 ($status), its file converted" \
+            eval "[ $status -eq 0 ] && $3"
+    else
+        fail "Alt+F4 made while a flush was held ended the program after the run"
+    fi
+}

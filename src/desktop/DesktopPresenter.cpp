@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ConversionRun.h"
+#include "DiskWait.h"
 #include "FailureText.h"
 #include "FilePath.h"
 #include "Interruption.h"
@@ -62,10 +63,17 @@ std::string DesktopPresenter::WorkingFile() {
     return {path.begin(), path.end()};
 }
 
+DesktopPresenter::~DesktopPresenter() {
+    if (m_form2 != nullptr) {
+        DiskWait::SetWhileWaiting(nullptr);
+    }
+}
+
 void DesktopPresenter::SetProgressWindow(ProgressPresenter& form2) {
     m_form2 = &form2;
     m_progress.SetListener(&form2);
     form2.SetDropTarget([this](std::vector<std::string> names) { WMDropFiles(std::move(names)); });
+    DiskWait::SetWhileWaiting([&form2] { form2.KeepAnswering(); });
 }
 
 void DesktopPresenter::OnCreate() {

@@ -29,13 +29,16 @@ namespace brelvo {
 class DesktopPresenter : private TrackBarControl, private EditControl {
 public:
     explicit DesktopPresenter(DesktopView& view) : m_view(view) {}
+    ~DesktopPresenter();
+    DesktopPresenter(const DesktopPresenter&) = delete;
+    DesktopPresenter& operator=(const DesktopPresenter&) = delete;
 
     Settings& ConversionSettings() { return m_settings; }
     Progress& RunProgress() { return m_progress; }
     bool Running() const { return m_running; }
 
     // The progress window, Form2, created after the main window. Files dropped on it are taken
-    // as the main window's.
+    // as the main window's, and it keeps the windows answering while a run waits for the disk.
     void SetProgressWindow(ProgressPresenter& form2);
 
     // The main window stands with its start values: remembers the selected preset and sets the

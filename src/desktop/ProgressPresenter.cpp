@@ -34,6 +34,18 @@ void ProgressPresenter::PlaceOver(const WindowPlacement::Rect& mainFrame) {
     }
 }
 
+void ProgressPresenter::KeepAnswering() {
+    if (m_painting) {
+        return;
+    }
+    const ScopedFlag painting(m_painting);
+    if (m_view.IsShown()) {
+        m_view.Paint();
+    }
+    // Also while the window is out of sight: the main window must answer all the same.
+    m_view.AnswerWindowSystem();
+}
+
 void ProgressPresenter::FilesDropped(std::vector<std::string> names) {
     if (m_dropTarget) {
         m_dropTarget(std::move(names));

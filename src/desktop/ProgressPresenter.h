@@ -38,6 +38,11 @@ public:
     // The user asks to close the window, which only hides it: true when it may hide now. While
     // the window is being drawn from inside a run, it stays until the run ends.
     bool CloseQuery() const { return !m_painting; }
+    // The run waits for the disk (a flush can take seconds on a USB stick or a network share):
+    // the window is drawn and the window system answered, as between blocks, so that neither
+    // window stops answering. What arrives meanwhile waits for the run as it does while the
+    // window is drawn; keys and clicks stay queued, so no run starts from here.
+    void KeepAnswering();
 
     // Files dropped on the window go where the main window's drops go.
     void SetDropTarget(DropTarget target) { m_dropTarget = std::move(target); }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "DiskWait.h"
 #include "InOutError.h"
 #include "Interruption.h"
 
@@ -60,13 +61,16 @@ void BackgroundFlush::Request() {
 }
 
 // A stop is answered while the disk is waited for: the flush under way finishes on its thread.
+// A program with windows goes on answering them meanwhile.
 template <typename Done>
 void BackgroundFlush::Wait(std::unique_lock<std::mutex>& lock, Done done) {
     while (!m_changed.wait_for(lock, kStopLook, done)) {
+        lock.unlock();
         if (Interruption::Requested()) {
-            lock.unlock();
             throw InOutError(InOutError::kInterrupted);
         }
+        DiskWait::Meanwhile();
+        lock.lock();
     }
 }
 

@@ -13,23 +13,30 @@ namespace brelvo {
 // reaches the caller as if made here.
 class DiskWait {
 public:
-    // Set once, before any conversion, by a program with windows; nothing by the command line.
+    // Set once, before any conversion, by a program with windows, on the thread that draws them;
+    // nothing by the command line. Waits on other threads (a background flush's) call nobody:
+    // the windows are answered only where they live.
     static void SetWhileWaiting(std::function<void()> whileWaiting);
 
     template <typename Call>
     static auto Around(Call call) -> decltype(call()) {
-        if (!WhileWaiting()) {
+        if (WhileWaitingHere() == nullptr) {
             return call();
         }
         auto waited = std::async(std::launch::async, std::move(call));
         while (waited.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-            WhileWaiting()();
+            Meanwhile();
         }
         return waited.get();
     }
 
+    // What a wait of the program's own for the disk does between its looks (the writing held
+    // until a background flush catches up): calls the program back, on the thread that set it.
+    static void Meanwhile();
+
 private:
-    static const std::function<void()>& WhileWaiting();
+    // The program's call-back where this thread set it, else none.
+    static const std::function<void()>* WhileWaitingHere();
 };
 
 }  // namespace brelvo

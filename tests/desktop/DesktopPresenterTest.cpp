@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <new>
+#include <thread>
 
 #include "DesktopPresenter.h"
+#include "DiskWait.h"
 #include "Interruption.h"
 #include "ProgressPresenter.h"
 #include "StopRequestGuard.h"
@@ -37,7 +41,10 @@ struct FakeView : DesktopView, ProgressView {
     std::optional<std::vector<std::string>> chosen;
     std::function<void()> whileDialogOpen;
     std::function<void()> whileBoxOpen;
+    std::function<void()> whileAnswering;
     std::string statusLine;
+    int paints = 0;
+    int answers = 0;
     bool progressShown = false;
     std::vector<Owner> owners;
 
@@ -72,8 +79,13 @@ struct FakeView : DesktopView, ProgressView {
     void SetStatusLine(const std::string& line) override { statusLine = line; }
     void SetBar(bool, int) override {}
     bool IsShown() const override { return progressShown; }
-    void Paint() override {}
-    void AnswerWindowSystem() override {}
+    void Paint() override { ++paints; }
+    void AnswerWindowSystem() override {
+        ++answers;
+        if (whileAnswering) {
+            whileAnswering();
+        }
+    }
     WindowPlacement::Rect Frame() const override { return {}; }
     std::optional<WindowPlacement::Rect> MainWindowFrame() const override { return std::nullopt; }
     void MoveTo(WindowPlacement::Point) override {}
@@ -323,6 +335,42 @@ TEST(DesktopPresenterTest, DropsDuringARunAreConvertedAfterItInOrder) {
                                         "show main",  // the first drop
                                         "show progress", "hide main", "hide progress", "show main"}));
     EXPECT_FALSE(rig.presenter.Running());
+}
+
+// A run waiting for a slow disk (a flush of seconds to a USB stick) keeps the windows answering:
+// the progress window is drawn and the window system heard meanwhile, and a drop made then is
+// converted after the run.
+TEST(DesktopPresenterTest, WhileARunWaitsForTheDiskTheWindowsAnswer) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", kBlock);
+    WriteBytes(folder / "b.atr", kBlock);
+    {
+        Rig rig;
+        rig.ChooseInDialog({folder / "a.atr"});
+        std::promise<void> heard;
+        bool dropped = false;
+        rig.view.whileAnswering = [&] {
+            if (!std::exchange(dropped, true)) {
+                rig.presenter.WMDropFiles({folder / "b.atr"});
+                heard.set_value();
+            }
+        };
+        rig.view.whileDialogOpen = [&] {
+            const int paints = rig.view.paints;
+            // The disk answers only once the windows have been answered meanwhile.
+            const auto waited =
+                DiskWait::Around([&] { return heard.get_future().wait_for(std::chrono::seconds(10)); });
+            EXPECT_EQ(waited, std::future_status::ready);
+            EXPECT_GT(rig.view.paints, paints);
+            EXPECT_FALSE(Converted(folder / "b.atr"));
+        };
+        rig.presenter.Button1Click();
+        EXPECT_TRUE(Converted(folder / "a.atr"));
+        EXPECT_TRUE(Converted(folder / "b.atr"));
+        EXPECT_FALSE(rig.presenter.Running());
+    }
+    // With the windows gone, a wait for the disk is made where it is asked for.
+    EXPECT_EQ(DiskWait::Around([] { return std::this_thread::get_id(); }), std::this_thread::get_id());
 }
 
 TEST(DesktopPresenterTest, CloseDuringARunWaitsForItsEnd) {

@@ -165,5 +165,29 @@ TEST(ProgressPresenterTest, WhatArrivesWhileDrawingWaitsForTheRun) {
     EXPECT_TRUE(rig.form2.CloseQuery());
 }
 
+// While a run waits for the disk the window system is answered, also with the window out of
+// sight (the main window must answer all the same), but never from inside a drawing, which
+// answers it itself.
+TEST(ProgressPresenterTest, KeepsAnsweringWhileTheRunWaitsButNeverInsideADrawing) {
+    Rig rig;
+    int answers = 0;
+    rig.window.whileAnswering = [&] { ++answers; };
+    rig.form2.KeepAnswering();
+    EXPECT_EQ(rig.window.paints, 0);
+    EXPECT_EQ(answers, 1);
+    rig.form2.Show(rig.progress);
+    const int paints = rig.window.paints;
+    rig.form2.KeepAnswering();
+    EXPECT_EQ(rig.window.paints, paints + 1);
+    EXPECT_EQ(answers, 2);
+    rig.window.whileAnswering = [&] {
+        ++answers;
+        rig.form2.KeepAnswering();
+    };
+    rig.progress.Settle();
+    EXPECT_EQ(answers, 3);
+    EXPECT_EQ(rig.window.nestedPaints, 0);
+}
+
 }  // namespace
 }  // namespace brelvo

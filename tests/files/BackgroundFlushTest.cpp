@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "BackgroundFlush.h"
+#include "DiskWait.h"
 #include "InOutError.h"
 #include "Interruption.h"
 #include "StopRequestGuard.h"
+#include "WhileWaitingSet.h"
 
 namespace brelvo {
 namespace {
@@ -22,7 +26,10 @@ public:
         std::unique_lock lock(m_mutex);
         ++m_started;
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return !m_held; });
+        // Let go after a while all the same, so that a test whose release never comes still ends.
+        if (!m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return !m_held; })) {
+            m_held = false;
+        }
         if (m_failAt == m_started) {
             throw InOutError(InOutError::kIoDevice);
         }
@@ -115,6 +122,32 @@ TEST(BackgroundFlushTest, StopEndsAWaitForASlowDisk) {
         stopper.join();
         disk.Release();
         flush.Stop();
+    }
+}
+
+// While the writing waits for a disk that fell behind, or the finish for the flushes asked for,
+// a program with windows goes on answering them, on the writing thread: here the disk lets the
+// flush go only once the windows have been answered. The flush's thread calls nobody.
+TEST(BackgroundFlushTest, WaitsForASlowDiskKeepTheWindowsAnswering) {
+    for (const bool finishing : {false, true}) {
+        SCOPED_TRACE(finishing ? "waiting at the finish" : "waiting while writing");
+        Disk disk;
+        disk.Hold();
+        const auto writing = std::this_thread::get_id();
+        std::atomic<int> answered{0};
+        std::atomic<bool> elsewhere{false};
+        const test::WhileWaitingSet set([&] {
+            elsewhere = elsewhere || std::this_thread::get_id() != writing;
+            ++answered;
+            disk.Release();
+        });
+        // As the file layer flushes: through DiskWait.
+        BackgroundFlush flush([&] { DiskWait::Around([&] { disk.Flush(); }); });
+        const std::uint64_t bytes = finishing ? kInterval : BackgroundFlush::kMaxLag + 2 * kInterval;
+        EXPECT_EQ(Write(flush, bytes), 0);
+        flush.Stop();
+        EXPECT_GT(answered, 0);
+        EXPECT_FALSE(elsewhere);
     }
 }
 

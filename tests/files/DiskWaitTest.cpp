@@ -5,18 +5,12 @@
 #include <thread>
 
 #include "DiskWait.h"
+#include "WhileWaitingSet.h"
 
 namespace brelvo {
 namespace {
 
-// The hook is the whole program's: each case takes it back.
-class WhileWaitingSet {
-public:
-    explicit WhileWaitingSet(std::function<void()> hook) { DiskWait::SetWhileWaiting(std::move(hook)); }
-    ~WhileWaitingSet() { DiskWait::SetWhileWaiting(nullptr); }
-    WhileWaitingSet(const WhileWaitingSet&) = delete;
-    WhileWaitingSet& operator=(const WhileWaitingSet&) = delete;
-};
+using test::WhileWaitingSet;
 
 TEST(DiskWaitTest, ACommandLineWaitsWhereItIs) {
     const auto caller = std::this_thread::get_id();
@@ -37,6 +31,22 @@ TEST(DiskWaitTest, AProgramWithWindowsIsCalledWhileItWaits) {
     EXPECT_EQ(answer, 42);
     EXPECT_THROW(DiskWait::Around([]() -> int { throw std::runtime_error("disk failed"); }),
                  std::runtime_error);
+}
+
+// A wait on another thread (a background flush's) leaves the windows to their own thread: it is
+// made where it is asked for, and calls nobody.
+TEST(DiskWaitTest, AWaitOnAnotherThreadCallsNobody) {
+    std::atomic<int> calledBack{0};
+    const WhileWaitingSet set([&] { ++calledBack; });
+    std::thread other([&] {
+        const auto here = std::this_thread::get_id();
+        EXPECT_EQ(DiskWait::Around([] { return std::this_thread::get_id(); }), here);
+        DiskWait::Meanwhile();
+    });
+    other.join();
+    EXPECT_EQ(calledBack, 0);
+    DiskWait::Meanwhile();
+    EXPECT_EQ(calledBack, 1);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # driven by real keys and an X drag and drop from another application. Checks where the main
 # window is placed, the taskbar entries, that only a plain Enter runs, the progress window's
 # frame, its bar and its stacking during a run, a drop during a run, the open dialog and the
-# error box above the progress window. Usage: window_system.sh BRELVO DRAG_SOURCE [SHOTS_FOLDER]
+# error box above the progress window, the windows while a run waits for a slow disk. Usage:
+# window_system.sh BRELVO DRAG_SOURCE [SHOTS_FOLDER]
 set -u
 helpers=$(realpath "$(dirname "$0")/../window_system_helpers.sh")
 source "$helpers"
@@ -213,6 +214,33 @@ alt_f4_ends() {
     fi
 }
 
+# A disk slow to flush (strace holds each flush three seconds): the windows answer while a run
+# waits for it. A drop on the progress window meanwhile is converted after the run; Alt+F4 on the
+# main window meanwhile closes it after the run, which ends whole.
+answers_while_the_disk_is_slow() {
+    if ! can_trace; then
+        echo "SKIP: the slow disk (strace cannot trace here)"
+        return
+    fi
+    printf '%s' "$block" > temp/_temp.atr
+    printf '%s' "$block" > held.atr
+    slow_disk "$brelvo" &
+    brelvo_pid=$!
+    pids+=("$brelvo_pid")
+    main=$(wait_for_window Brelvo)
+    [ -n "$main" ] || give_up "the main window appeared under strace"
+    "$source" "$work/held.atr" > "$work/held.out" 2>&1 &
+    pids+=($!)
+    source_window=$(wait_for_window_of $!)
+    eventually is_painted "$main"
+    answers_while_a_flush_is_held "$main" "$source_window" "$work/held.out"
+    check "the file dropped while a flush was held is converted after the run" within 60 is_converted held.atr
+    eventually no_progress_window
+    printf '%s' "$block" > temp/_temp.atr
+    closes_after_a_held_flush "$main" "$brelvo_pid" \
+        "is_converted temp/_temp.atr && ! temporaries_in temp > /dev/null"
+}
+
 set_up
 placement_and_taskbar
 only_plain_enter_runs
@@ -222,4 +250,5 @@ keyboard_after_runs
 open_dialog
 failing_drop
 alt_f4_ends
+answers_while_the_disk_is_slow
 checks_passed

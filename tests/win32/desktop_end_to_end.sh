@@ -3,8 +3,8 @@
 # through real keys with a preset and a rate typed in, the open dialog with two files typed in,
 # an X drag and drop of three files from another program, a long run with a drop and another
 # program's window, a failing run with its box above the progress window, Alt+F4 on the progress
-# window during a run and the keys on RUN after it, Alt+F4; files handed over at start; then one
-# start at 144 DPI. Usage:
+# window during a run and the keys on RUN after it, Alt+F4; the windows while a run waits for a
+# slow disk; files handed over at start; then one start at 144 DPI. Usage:
 #   desktop_end_to_end.sh BRELVO_EXE [DRAG_SOURCE] [SHOTS_FOLDER]
 # DRAG_SOURCE is the Linux build's drag source (tests/qt/DragSource.cpp); without it the drops
 # are skipped.
@@ -306,6 +306,32 @@ alt_f4_ends() {
     fi
 }
 
+# A disk slow to flush (strace holds each flush three seconds; under Wine a flush is an fsync
+# the program makes itself): the windows answer while a run waits for it. A drop on the progress
+# window meanwhile is converted after the run; Alt+F4 on the main window meanwhile closes it
+# after the run, which ends whole.
+answers_while_the_disk_is_slow() {
+    if [ -z "$source" ] || ! can_trace; then
+        echo "SKIP: the slow disk (no drag source, or strace cannot trace here)"
+        return
+    fi
+    printf '%s' "$block" > temp/_temp.atr
+    printf '%s' "$block" > held.atr
+    start_brelvo
+    [ -n "$main" ] || give_up "the main window appeared"
+    slow_disk -p "$brelvo_pid" &
+    pids+=($!)
+    eventually grep -q 'TracerPid:[[:space:]]*[1-9]' "/proc/$brelvo_pid/status"
+    start_source "$work/files/held.atr"
+    eventually is_painted "$main"
+    answers_while_a_flush_is_held "$main" "$source_window" "$source_out"
+    check "the file dropped while a flush was held is converted after the run" within 60 converted held.atr
+    eventually no_progress_window
+    printf '%s' "$block" > temp/_temp.atr
+    closes_after_a_held_flush "$main" "$brelvo_pid" \
+        "converted temp/_temp.atr && ! temporaries_in temp > /dev/null"
+}
+
 # "Send to", "Open with" and a drop on the program's icon hand files over as Windows paths: the
 # attribute files among them wait for RUN, named in the title; RUN converts them with the
 # settings chosen meanwhile (BAKUP作成 ticked here) as a drop converts them, a text file is left
@@ -430,6 +456,7 @@ fi
 alt_f4_on_the_progress_window
 select_all_in_a_bad_box
 alt_f4_ends
+answers_while_the_disk_is_slow
 files_at_start
 version_and_help
 at_144_dpi
