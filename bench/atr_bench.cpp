@@ -1,19 +1,26 @@
 // Measures the command-line converter on generated attribute files against the least any safe,
 // durable rewrite costs, its peak memory on a small and a large file, a file of the large one's
-// size that is one line (time and memory beside the large file), the same for many small files
-// and, given the GUI benchmark, the desktop program on the same file.
+// size that is one line (time and memory beside the large file), many small files against two
+// floors (each file made durable on its own, and all of them made durable together), the cost
+// per file as the folder grows and, given the GUI benchmark, the desktop program on the large
+// file. With --many only the small files are measured.
 // Usage:
-//   brelvo_bench BRELVO_CONVERT [MEGABYTES] [FOLDER] [BRELVO_GUI_BENCH]
+//   brelvo_bench [--many] BRELVO_CONVERT [MEGABYTES] [FOLDER] [BRELVO_GUI_BENCH]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +33,9 @@ constexpr int kPairs = 7;
 struct Measurement {
     double seconds;
     long peakKilobytes;
+    // What is left of the time besides these is waiting, mostly for the disk.
+    double userSeconds;
+    double systemSeconds;
 };
 
 // Each run starts with no dirty pages waiting, so that one run's writes (or the fresh copy of
@@ -51,7 +61,11 @@ Measurement Run(const std::vector<std::string>& command) {
         std::fprintf(stderr, "command failed: %s\n", command[0].c_str());
         std::exit(1);
     }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+    const auto cpu = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss, cpu(usage.ru_utime),
+            cpu(usage.ru_stime)};
 }
 
 // Realistic material blocks of 5 to 12 lines, mostly CR LF, some LF, some with option lines;
@@ -124,19 +138,23 @@ void WritePad(const std::string& path, std::uint64_t bytes) {
     }
 }
 
-}  // namespace
+[[noreturn]] void Fail(const char* what, const std::string& path) {
+    std::fprintf(stderr, "%s %s: %s\n", what, path.c_str(), std::strerror(errno));
+    std::exit(1);
+}
 
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s BRELVO_CONVERT [MEGABYTES] [FOLDER] [BRELVO_GUI_BENCH]\n", argv[0]);
-        return 2;
-    }
-    const std::string convert = std::filesystem::absolute(argv[1]).string();
-    const std::uint64_t megabytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 200;
-    const std::string base = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
-    const std::string folder = base + "/brelvo-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder + "/many");
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The large file against the floor, the peak memory of a small and the large file, and the
+// one-line file in turns with the large one. Returns the large file, for the desktop program.
+std::string MeasureLargeFile(const std::string& convert, std::uint64_t megabytes, const std::string& folder) {
     const std::string source = folder + "/source.atr";
     const std::string work = folder + "/work.atr";
     const std::string small = folder + "/small.atr";
@@ -197,42 +215,6 @@ int main(int argc, char** argv) {
         peakOneLine = std::max(peakOneLine, converted.peakKilobytes);
     }
 
-    // Many small files: 1,000 of 10 KB, converted by one run against the floor for each.
-    constexpr int kFiles = 1000;
-    const std::string one = folder + "/one.atr";
-    Generate(one, 10 * 1000);
-    std::filesystem::copy_file(one, folder + "/one-converted.atr");
-    Run({convert, folder + "/one-converted.atr"});
-    WritePad(pad,
-             std::filesystem::file_size(folder + "/one-converted.atr") - std::filesystem::file_size(one));
-    std::vector<std::string> files;
-    for (int i = 0; i < kFiles; ++i) {
-        files.push_back(folder + "/many/f" + std::to_string(i) + ".atr");
-    }
-    const auto refill = [&] {
-        for (const auto& file : files) {
-            std::filesystem::copy_file(one, file, std::filesystem::copy_options::overwrite_existing);
-        }
-    };
-    std::vector<double> manyConvert;
-    std::vector<double> manyFloor;
-    for (int round = 0; round < 3; ++round) {
-        refill();
-        ::sync();
-        std::string loop =
-            "for f in '" + folder + "'/many/*.atr; do " + FloorCommand("$f", pad, temporary) + "; done";
-        // The shell's quotes around "$f" must stay double: FloorCommand quotes with single ones.
-        for (std::size_t at = loop.find("'$f'"); at != std::string::npos; at = loop.find("'$f'")) {
-            loop.replace(at, 4, "\"$f\"");
-        }
-        manyFloor.push_back(Run({"/bin/sh", "-c", loop}).seconds / kFiles);
-        refill();
-        ::sync();
-        std::vector<std::string> command = {convert};
-        command.insert(command.end(), files.begin(), files.end());
-        manyConvert.push_back(Run(command).seconds / kFiles);
-    }
-
     const double inputMB = static_cast<double>(inputBytes) / 1e6;
     const double outputMB = static_cast<double>(outputBytes) / 1e6;
     const double convertSeconds = Median(convertTimes);
@@ -257,16 +239,307 @@ int main(int argc, char** argv) {
     std::printf("%-40s %8.3f s\n", "brelvo-convert, median", Median(oneLineTimes));
     std::printf("%-40s %8.2f x\n", "  / the file above, median of pairs", Median(oneLineRatios));
     std::printf("%-40s %8.1f MB\n", "peak memory", static_cast<double>(peakOneLine) / 1024);
-    std::printf("%d files of 10 KB, median of 3 runs, per file:\n", kFiles);
-    std::printf("%-40s %8.2f ms\n", "floor: cat + pad, sync, mv", Median(manyFloor) * 1000);
-    std::printf("%-40s %8.2f ms\n", "brelvo-convert, one run for all", Median(manyConvert) * 1000);
-    std::printf("%-40s %8.2f x\n", "brelvo-convert / floor", Median(manyConvert) / Median(manyFloor));
-    if (argc > 4) {
+    std::fflush(stdout);
+    return source;
+}
+
+// Small files alone in a folder of their own, so that the folder's size is the count.
+struct SmallFiles {
+    std::string folder;
+    std::vector<std::string> names;
+};
+
+SmallFiles MakeSmallFiles(const std::string& base, int count) {
+    SmallFiles set{base + "/many-" + std::to_string(count), {}};
+    std::filesystem::create_directories(set.folder);
+    for (int i = 0; i < count; ++i) {
+        set.names.push_back(set.folder + "/f" + std::to_string(i) + ".atr");
+    }
+    return set;
+}
+
+// Every file back to its unconverted content before each measured run.
+void Refill(const SmallFiles& set, const std::string& original) {
+    for (const auto& name : set.names) {
+        std::filesystem::copy_file(original, name, std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// Reads FILE (a converter must) and writes CONTENT to a new file beside it, returned still open.
+int WriteBeside(const std::string& file, const std::string& content, std::vector<char>& buffer) {
+    const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        Fail("open", file);
+    }
+    for (ssize_t got = 1; got > 0;) {
+        got = read(in, buffer.data(), buffer.size());
+        if (got < 0) {
+            Fail("read", file);
+        }
+    }
+    close(in);
+    const std::string beside = file + ".new";
+    const int out = open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        Fail("create", beside);
+    }
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t put = write(out, content.data() + done, content.size() - done);
+        if (put < 0) {
+            Fail("write", beside);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return out;
+}
+
+void RenameOver(const std::string& file) {
+    if (rename((file + ".new").c_str(), file.c_str()) != 0) {
+        Fail("rename", file);
+    }
+}
+
+// The least a converter that makes each file durable on its own pays: per file its new content
+// in a new file beside it, flushed, renamed over it, the folder flushed. Seconds per file.
+double PerFileFloor(const SmallFiles& set, const std::string& content) {
+    std::vector<char> buffer(1 << 16);
+    ::sync();
+    const auto start = std::chrono::steady_clock::now();
+    const int folder = open(set.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        Fail("open", set.folder);
+    }
+    for (const auto& name : set.names) {
+        const int out = WriteBeside(name, content, buffer);
+        if (fsync(out) != 0) {
+            Fail("fsync", name);
+        }
+        close(out);
+        RenameOver(name);
+        if (fsync(folder) != 0) {
+            Fail("fsync", set.folder);
+        }
+    }
+    close(folder);
+    return SecondsSince(start) / static_cast<double>(set.names.size());
+}
+
+// The least a converter that makes a whole group durable at once pays, after git's batched
+// flush: every new file written, then the write-back of all of them started and waited for, then
+// one fsync, whose journal commit and disk cache flush carry them all (ext4 has one journal for
+// the file system), and only then the renames and one flush of the folder. git starts each
+// file's write-back as soon as it is written and waits for it; started once all are written, the
+// disk takes them in fewer, larger writes, as fast as a syncfs on a quiet machine and without
+// waiting for other programs' data on a busy one. Seconds per file.
+double BatchedFloor(const SmallFiles& set, const std::string& content) {
+    std::vector<char> buffer(1 << 16);
+    std::vector<int> written;
+    ::sync();
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& name : set.names) {
+        written.push_back(WriteBeside(name, content, buffer));
+    }
+    for (const unsigned int flags :
+         {unsigned{SYNC_FILE_RANGE_WRITE},
+          unsigned{SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER}}) {
+        for (const int out : written) {
+            if (sync_file_range(out, 0, 0, flags) != 0) {
+                Fail("sync_file_range", set.folder);
+            }
+        }
+    }
+    if (fsync(written.back()) != 0) {
+        Fail("fsync", set.names.back());
+    }
+    for (const int out : written) {
+        close(out);
+    }
+    for (const auto& name : set.names) {
+        RenameOver(name);
+    }
+    const int folder = open(set.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || fsync(folder) != 0) {
+        Fail("fsync", set.folder);
+    }
+    close(folder);
+    return SecondsSince(start) / static_cast<double>(set.names.size());
+}
+
+// One run of the converter over all the files, its times per file.
+Measurement ConvertAll(const std::string& convert, const SmallFiles& set) {
+    std::vector<std::string> command = {convert};
+    command.insert(command.end(), set.names.begin(), set.names.end());
+    const auto run = Run(command);
+    const auto files = static_cast<double>(set.names.size());
+    return {run.seconds / files, run.peakKilobytes, run.userSeconds / files, run.systemSeconds / files};
+}
+
+double Least(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+double Most(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
+// 1,000 files of 10 KB converted by one run against both floors in the same rounds, then the
+// cost per file of one run over folders of 500, 2,000 and 6,000 such files.
+void MeasureManyFiles(const std::string& convert, const std::string& folder) {
+    const std::string one = folder + "/one.atr";
+    const std::string oneConverted = folder + "/one-converted.atr";
+    Generate(one, 10 * 1000);
+    std::filesystem::copy_file(one, oneConverted, std::filesystem::copy_options::overwrite_existing);
+    Run({convert, oneConverted});
+    const std::string content = ReadAll(oneConverted);
+
+    // Each round runs the two floors and the converter in an order that turns from round to
+    // round, each on fresh copies; the first round only warms up.
+    constexpr int kFiles = 1000;
+    constexpr int kRounds = 7;
+    const SmallFiles thousand = MakeSmallFiles(folder, kFiles);
+    std::vector<double> perFile;
+    std::vector<double> batched;
+    std::vector<double> converter;
+    std::vector<double> converterUser;
+    std::vector<double> converterSystem;
+    std::vector<double> toPerFile;
+    std::vector<double> toBatched;
+    for (int round = -1; round < kRounds; ++round) {
+        std::array<double, 3> seconds{};
+        double user = 0;
+        double system = 0;
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + 3 + turn) % 3;
+            Refill(thousand, one);
+            if (which == 0) {
+                seconds[0] = PerFileFloor(thousand, content);
+            } else if (which == 1) {
+                seconds[1] = BatchedFloor(thousand, content);
+            } else {
+                const auto run = ConvertAll(convert, thousand);
+                seconds[2] = run.seconds;
+                user = run.userSeconds;
+                system = run.systemSeconds;
+            }
+        }
+        if (round >= 0) {
+            perFile.push_back(seconds[0] * 1000);
+            batched.push_back(seconds[1] * 1000);
+            converter.push_back(seconds[2] * 1000);
+            converterUser.push_back(user * 1000);
+            converterSystem.push_back(system * 1000);
+            toPerFile.push_back(seconds[2] / seconds[0]);
+            toBatched.push_back(seconds[2] / seconds[1]);
+        }
+    }
+    std::printf("%d files of 10 KB (%zu bytes converted), %d rounds after one to warm up, per file:\n",
+                kFiles, content.size(), kRounds);
+    std::printf("%-40s %8.2f ms\n", "floor, each file durable on its own", Median(perFile));
+    std::printf("%-40s %8.2f ms\n", "floor, all durable at once (batched)", Median(batched));
+    std::printf("%-40s %8.2f ms\n", "brelvo-convert, one run for all", Median(converter));
+    std::printf("%-40s %8.2f ms / %.2f ms\n", "  of it CPU, user / system", Median(converterUser),
+                Median(converterSystem));
+    std::printf("%-40s %8.2f x  (rounds %.2f to %.2f)\n", "  / per-file floor, median of rounds",
+                Median(toPerFile), Least(toPerFile), Most(toPerFile));
+    std::printf("%-40s %8.2f x  (rounds %.2f to %.2f)\n", "  / batched floor, median of rounds",
+                Median(toBatched), Least(toBatched), Most(toBatched));
+    std::printf("%-40s %s\n", "  each per-file floor, ms", Listed(perFile).c_str());
+    std::printf("%-40s %s\n", "  each batched floor, ms", Listed(batched).c_str());
+    std::printf("%-40s %s\n", "  each conversion, ms", Listed(converter).c_str());
+    std::fflush(stdout);
+
+    // Every round visits the three folders, in an order that turns, so that the ratio between the
+    // largest and the smallest is taken within one round; the batched floor beside each shows
+    // what the file system itself adds as the folder grows. Other programs' writes only ever add
+    // time, so the ratio of the fastest runs is given too: on a busy disk it is the steadier one.
+    constexpr std::array<int, 3> kCounts = {500, 2000, 6000};
+    constexpr int kScaleRounds = 5;
+    std::vector<SmallFiles> sets;
+    for (const int count : kCounts) {
+        sets.push_back(MakeSmallFiles(folder, count));
+    }
+    std::array<std::vector<double>, kCounts.size()> scaleConvert;
+    std::array<std::vector<double>, kCounts.size()> scaleFloor;
+    std::vector<double> growth;
+    std::vector<double> floorGrowth;
+    for (int round = 0; round < kScaleRounds; ++round) {
+        std::array<double, kCounts.size()> convertSeconds{};
+        std::array<double, kCounts.size()> floorSeconds{};
+        for (std::size_t turn = 0; turn < kCounts.size(); ++turn) {
+            const std::size_t at = (static_cast<std::size_t>(round) + turn) % kCounts.size();
+            for (const bool floorTurn : {round % 2 == 0, round % 2 != 0}) {
+                Refill(sets[at], one);
+                if (floorTurn) {
+                    floorSeconds[at] = BatchedFloor(sets[at], content);
+                } else {
+                    convertSeconds[at] = ConvertAll(convert, sets[at]).seconds;
+                }
+            }
+            scaleConvert[at].push_back(convertSeconds[at] * 1000);
+            scaleFloor[at].push_back(floorSeconds[at] * 1000);
+        }
+        growth.push_back(convertSeconds.back() / convertSeconds.front());
+        floorGrowth.push_back(floorSeconds.back() / floorSeconds.front());
+    }
+    std::printf("one folder of N files of 10 KB, one run for all, median of %d rounds, per file:\n",
+                kScaleRounds);
+    std::printf("%-40s", "files in the folder");
+    for (const int count : kCounts) {
+        std::printf(" %8d", count);
+    }
+    std::printf(" %8d/%d\n", kCounts.back(), kCounts.front());
+    std::printf("%-40s", "brelvo-convert, ms");
+    for (const auto& times : scaleConvert) {
+        std::printf(" %8.2f", Median(times));
+    }
+    std::printf(" %8.2f x  (rounds %.2f to %.2f; fastest runs %.2f)\n", Median(growth), Least(growth),
+                Most(growth), Least(scaleConvert.back()) / Least(scaleConvert.front()));
+    std::printf("%-40s", "floor, all durable at once (batched), ms");
+    for (const auto& times : scaleFloor) {
+        std::printf(" %8.2f", Median(times));
+    }
+    std::printf(" %8.2f x\n", Median(floorGrowth));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool manyOnly = argc > 1 && std::string(argv[1]) == "--many";
+    if (manyOnly) {
+        --argc;
+        ++argv;
+    }
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: brelvo_bench [--many] BRELVO_CONVERT [MEGABYTES] [FOLDER] [BRELVO_GUI_BENCH]\n");
+        return 2;
+    }
+    const std::string convert = std::filesystem::absolute(argv[1]).string();
+    const std::uint64_t megabytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 200;
+    const std::string base = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
+    const std::string folder = base + "/brelvo-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+
+    // The batched floor holds every new file of the largest folder open until its flush.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
+    std::string large;
+    if (!manyOnly) {
+        large = MeasureLargeFile(convert, megabytes, folder);
+    }
+    MeasureManyFiles(convert, folder);
+    if (!manyOnly && argc > 4) {
         // The desktop program's run through its real progress window, on the offscreen platform.
         const std::string gui = std::filesystem::absolute(argv[4]).string();
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::fflush(stdout);
-        const std::string command = "'" + gui + "' '" + convert + "' '" + source + "' 2> /dev/null";
+        const std::string command = "'" + gui + "' '" + convert + "' '" + large + "' 2> /dev/null";
         if (std::system(command.c_str()) != 0) {
             std::fprintf(stderr, "GUI benchmark failed\n");
         }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace brelvo::test {
 
@@ -27,5 +28,7 @@ std::filesystem::path Path(const std::string& utf8);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 bool Exists(const std::string& path);
+// The names in the folder, sorted: to see what a conversion left behind.
+std::vector<std::string> Listing(const TempFolder& folder);
 
 }  // namespace brelvo::test

@@ -111,15 +111,9 @@ void TerminalProgress::StartFile(std::size_t index, std::size_t count, const std
 }
 
 void TerminalProgress::ProgressChanged(const Progress& progress) {
-    // The status text is the path, " : " and the block number.
-    std::string block = progress.StatusText();
-    const std::string prefix = m_path + " : ";
-    block = block.starts_with(prefix) ? block.substr(prefix.size()) : std::string();
-    while (!block.empty() && (block.back() == '\n' || block.back() == '\r')) {
-        block.pop_back();
-    }
-    if (!block.empty()) {
-        block = m_blockWord + " " + block;
+    std::string block;
+    if (progress.Named() && progress.NamedFile() == m_path) {
+        block = m_blockWord + " " + std::to_string(progress.NamedBlock());
     }
     const int columns = m_stream.Columns();
     Draw(Line(m_index, m_count, m_path, block, columns), columns);

@@ -1,12 +1,13 @@
 #include "Progress.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace brelvo {
 
-void Progress::SetStatusText(std::string_view text) {
-    m_statusText.assign(text);
+void Progress::Name(std::string_view file, std::uint64_t block) {
+    m_named = true;
+    m_namedFile.assign(file);
+    m_namedBlock = block;
     Notify();
 }
 
@@ -43,23 +44,16 @@ void Progress::FileStarted(std::string_view path) {
 
 void Progress::FileFailed() {
     if (!m_fileNamed) {
-        NameFile(0);
-        Notify();
+        m_fileNamed = true;
+        Name(m_file, 0);
     }
 }
 
-void Progress::NameFile(std::uint64_t block) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, block).ptr;
-    m_statusText.assign(m_file);
-    m_statusText += " : ";
-    m_statusText.append(digits, end);
-    m_statusText += "\r\n";
-    m_fileNamed = true;
-}
-
 void Progress::BlockStarted(std::uint64_t number) {
-    NameFile(number);
+    m_fileNamed = true;
+    m_named = true;
+    m_namedFile = m_file;
+    m_namedBlock = number;
     m_bar.SetStep(m_bar.Max() / kBlockSteps);
     m_bar.SetPosition(m_bar.Min());
     m_bar.SetVisible(true);

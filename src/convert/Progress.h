@@ -9,11 +9,11 @@
 
 namespace brelvo {
 
-// What the progress window shows: a status text and the bar. Conversions write it; the
-// listener is told of every change, each step of the bar included, and is handed the state.
-// The status text stays empty until the first block names its file.
-// As the rewriter goes through a file, each block names the file and the block's number in the
-// status text and counts its lines on the bar, a tenth of the bar for each line.
+// How far a run is: the file and block it names, and the bar. Conversions write it; the listener
+// is told of every change, each step of the bar included, and is handed the state, which each
+// front end words its own way. Nothing is named until the first block names its file.
+// As the rewriter goes through a file, each block names the file and the block's number and
+// counts its lines on the bar, a tenth of the bar for each line.
 class Progress : public BlockListener {
 public:
     // The bar is divided into this many steps for each block.
@@ -23,10 +23,14 @@ public:
 
     void SetListener(ProgressListener* listener) { m_listener = listener; }
 
-    const std::string& StatusText() const { return m_statusText; }
+    // Whether a block (or a failure) has named a file yet; the file, as the run was given it,
+    // and the number of its block, 0 for a file that failed before its first block.
+    bool Named() const { return m_named; }
+    const std::string& NamedFile() const { return m_namedFile; }
+    std::uint64_t NamedBlock() const { return m_namedBlock; }
     const ProgressBarModel& Bar() const { return m_bar; }
 
-    void SetStatusText(std::string_view text);
+    void Name(std::string_view file, std::uint64_t block);
     void SetStep(int step);
     void SetPosition(int position);
     void SetBarVisible(bool visible);
@@ -44,15 +48,14 @@ public:
     // The file whose blocks follow, as the status text names it.
     void FileStarted(std::string_view path);
     // The file in hand failed. Where none of its blocks has named it (it failed before its first
-    // block, on opening say), the status text names it now, as block 0: beside the error box, the
-    // line must name the file that failed, not the one before it.
+    // block, on opening say), it is named now, as block 0: beside the error box, the window must
+    // name the file that failed, not the one before it.
     void FileFailed();
     void BlockStarted(std::uint64_t number) override;
     void LineRead() override { StepIt(); }
     void BlockEnded() override { SetBarVisible(false); }
 
 private:
-    void NameFile(std::uint64_t block);
     void Notify() {
         if (m_listener != nullptr) {
             m_listener->ProgressChanged(*this);
@@ -60,9 +63,11 @@ private:
     }
 
     ProgressListener* m_listener;
-    std::string m_statusText;
+    bool m_named = false;
+    std::string m_namedFile;
+    std::uint64_t m_namedBlock = 0;
     std::string m_file;
-    bool m_fileNamed = false;  // a block of the file in hand has named it in the status text
+    bool m_fileNamed = false;  // the file in hand has been named
     ProgressBarModel m_bar;
 };
 

@@ -53,9 +53,9 @@ void ProgressPresenter::FilesDropped(std::vector<std::string> names) {
 }
 
 void ProgressPresenter::Draw(const Progress& progress) {
-    // An empty status text is one no block has written yet: the design's start stays.
-    if (!progress.StatusText().empty()) {
-        std::string line = WindowDesign::StatusLine(progress.StatusText());
+    // Until a block names a file, the design's start stays.
+    if (progress.Named()) {
+        std::string line = WindowDesign::StatusLine(progress.NamedFile(), progress.NamedBlock());
         if (line != m_line) {
             m_line = std::move(line);
             m_view.SetStatusLine(m_line);

@@ -4,8 +4,11 @@
 
 namespace brelvo {
 
-std::string WindowDesign::StatusLine(std::string_view text) {
-    return std::string(text.substr(0, text.find_first_of("\r\n")));
+std::string WindowDesign::StatusLine(std::string_view file, std::uint64_t block) {
+    std::string line(file);
+    line += " : ";
+    line += std::to_string(block);
+    return line.substr(0, line.find_first_of("\r\n"));
 }
 
 std::string WindowDesign::Main::TitleWaiting(const std::vector<std::string>& files) {

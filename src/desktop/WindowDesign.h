@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,8 +141,9 @@ struct WindowDesign {
     // before it goes on without: a busy desktop answers within a few hundred milliseconds.
     static constexpr std::chrono::milliseconds kWindowManagerPatience{1000};
 
-    // What the status text shows: its one line. A line break and anything after it are not shown.
-    static std::string StatusLine(std::string_view text);
+    // The status line naming a file and its block: "dir/scene.atr : 12", one line (a line break
+    // in the name and anything after it are not shown).
+    static std::string StatusLine(std::string_view file, std::uint64_t block);
 };
 
 }  // namespace brelvo

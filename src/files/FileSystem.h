@@ -24,9 +24,8 @@ struct FileStatus {
     bool folder = false;
     bool symbolicLink = false;  // only when links are not followed
     FileId id;
-    // Whether the user running the program owns it, and a number for its owner that is equal for
-    // two files of one owner (0 where the platform gives none to compare).
-    bool ownedByUser = true;
+    // A number for its owner, equal for two files of one owner (0 where the platform gives none
+    // to compare).
     std::uint64_t owner = 0;
 };
 
@@ -72,6 +71,9 @@ void SyncFolder(const std::string& folder);
 
 // The names in the folder that hold `part` ("~brelvo."), read in one pass over the folder.
 std::vector<std::string> NamesContaining(const std::string& folder, std::string_view part);
+
+// Whether the user running the program owns what stands under the name (not following a link).
+bool OwnedByUser(const std::string& path);
 
 // Whether a conversion holds the file under the name (it is locked, or on Windows open without
 // letting it be removed), without following a symbolic link or waiting on a device.

@@ -25,6 +25,12 @@ namespace brelvo::FileSystem {
 
 namespace {
 
+// The user the program runs as, asked once: a run looks at many files.
+uid_t User() {
+    static const uid_t user = ::geteuid();
+    return user;
+}
+
 FileId IdOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
@@ -68,14 +74,13 @@ FileStatus Status(const std::string& path, bool followLinks) {
     status.folder = S_ISDIR(info.st_mode);
     status.symbolicLink = S_ISLNK(info.st_mode);
     status.id = IdOf(info);
-    status.ownedByUser = info.st_uid == ::geteuid();
     status.owner = info.st_uid;
     return status;
 }
 
 bool MayReplace(const std::string& path) {
     struct stat info {};
-    if (Uninterrupted([&] { return ::stat(path.c_str(), &info); }) != 0 || info.st_uid == ::geteuid()) {
+    if (Uninterrupted([&] { return ::stat(path.c_str(), &info); }) != 0 || info.st_uid == User()) {
         return true;
     }
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
@@ -193,6 +198,11 @@ std::vector<std::string> NamesContaining(const std::string& folder, std::string_
     }
     ::closedir(listing);
     return names;
+}
+
+bool OwnedByUser(const std::string& path) {
+    struct stat info {};
+    return Uninterrupted([&] { return ::lstat(path.c_str(), &info); }) == 0 && info.st_uid == User();
 }
 
 bool HeldByConversion(const std::string& path) {

@@ -38,12 +38,6 @@ public:
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return m_handle; }
     bool ok() const { return m_handle != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE handle) {
-        if (ok()) {
-            CloseHandle(m_handle);
-        }
-        m_handle = handle;
-    }
 
 private:
     HANDLE m_handle;
@@ -94,7 +88,7 @@ const std::vector<char>& UserSid() {
 }
 
 // Whether the open file's owner is the user; true where the owner cannot be told.
-bool OwnedByUser(HANDLE file) {
+bool OwnerIsUser(HANDLE file) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
@@ -128,18 +122,9 @@ FileStatus Status(const std::string& path, bool followLinks) {
     if (!followLinks) {
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     }
-    const std::wstring wide = WidePath(path);
-    const auto open = [&](DWORD access) {
-        return CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, flags, nullptr);
-    };
-    // Who owns a file only its owner (and those it lets) may read; for the others it is not theirs.
-    bool ownerReadable = true;
-    Handle handle(open(READ_CONTROL));
-    if (!handle.ok() && GetLastError() == ERROR_ACCESS_DENIED) {
-        ownerReadable = false;
-        handle.reset(open(0));
-    }
+    const Handle handle(CreateFileW(WidePath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, flags, nullptr));
     if (!handle.ok()) {
         status.error = ErrorCodeForPath(static_cast<int>(GetLastError()), path);
         return status;
@@ -154,8 +139,15 @@ FileStatus Status(const std::string& path, bool followLinks) {
     status.regular = !status.folder && (followLinks || !reparse);
     status.symbolicLink = !followLinks && reparse;
     status.id = IdOf(info);
-    status.ownedByUser = ownerReadable && OwnedByUser(handle.get());
     return status;
+}
+
+// Who owns a file only its owner (and those it lets) may read; for the others it is not theirs.
+bool OwnedByUser(const std::string& path) {
+    const Handle handle(CreateFileW(
+        WidePath(path).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return handle.ok() && OwnerIsUser(handle.get());
 }
 
 // Windows decides by the file's access list when the new content takes its place.

@@ -171,14 +171,15 @@ SafeReplace::Held SafeReplace::Hold(const ConversionTarget& target, LeftoverName
                                                        : InOutError::kLockedByAnotherProgram);
         }
         const FileSystem::FileId entry = FileSystem::Status(path, false).id;
-        if (FileSystem::Status(path, true).id == file.Id()) {
+        const FileSystem::FileId contents = file.Id();
+        if ((entry == contents ? entry : FileSystem::Status(path, true).id) == contents) {
             const bool locked = lock == NativeFile::Lock::kTaken;
             // Only under the lock: without it, a "leftover" may be another conversion's work in
             // progress.
             LeftoverNames listed;
             const bool finished =
                 locked &&
-                CleanUpAfterStoppedOnes(target, leftovers != nullptr ? *leftovers : listed, entry, file.Id());
+                CleanUpAfterStoppedOnes(target, leftovers != nullptr ? *leftovers : listed, entry, contents);
             return {std::move(file), entry, locked, finished};
         }
         if (attempt == kOpenAttempts) {
@@ -215,7 +216,7 @@ bool SafeReplace::CleanUpAfterStoppedOnes(const ConversionTarget& target, Leftov
     for (const std::string& left : leftovers.Beside(target.Path())) {
         const std::string_view kind = TemporaryFile::KindOf(target.Path(), left);
         const FileSystem::FileStatus status = FileSystem::Status(left, false);
-        if (kind.empty() || status.error != 0 || status.folder || !status.ownedByUser) {
+        if (kind.empty() || status.error != 0 || status.folder || !FileSystem::OwnedByUser(left)) {
             continue;
         }
         const bool ours = status.id == entry || status.id == contents;
@@ -264,8 +265,10 @@ bool SafeReplace::FinishStoppedRestore(const ConversionTarget& target, const std
 // conversion went on.
 void SafeReplace::RequireUnchanged() {
     const std::string& path = m_target.Path();
+    // Where the name holds the file itself, not a link to it, the entry tells all.
+    const bool throughLink = m_entry != m_before.id;
     if (!m_original.Snapshot().SameContent(m_before) || !FileSystem::Holds(path, m_entry) ||
-        FileSystem::Status(path, true).id != m_before.id) {
+        (throughLink && FileSystem::Status(path, true).id != m_before.id)) {
         throw InOutError(InOutError::kFileChanged);
     }
 }

@@ -55,10 +55,10 @@ TEST(TerminalProgressTest, DrawsOverItselfAndClearsAtTheEnd) {
     TerminalProgress terminal(file, "block");
     Progress progress;
     terminal.StartFile(1, 2, "long-name.atr");
-    progress.SetStatusText("long-name.atr : 10\r\n");
+    progress.Name("long-name.atr", 10);
     terminal.ProgressChanged(progress);
     terminal.StartFile(2, 2, "b.atr");
-    progress.SetStatusText("b.atr : 3\r\n");
+    progress.Name("b.atr", 3);
     terminal.ProgressChanged(progress);
     terminal.Finish();
     std::rewind(stream);

@@ -40,7 +40,7 @@ public:
     WhileConverting(std::string file, std::function<void()> action)
         : m_file(std::move(file)), m_action(std::move(action)) {}
     void ProgressChanged(const Progress& progress) override {
-        if (m_action && progress.StatusText().starts_with(m_file + " : ")) {
+        if (m_action && progress.NamedFile() == m_file) {
             std::exchange(m_action, nullptr)();
         }
     }

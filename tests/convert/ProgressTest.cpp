@@ -21,11 +21,16 @@ void Rewrite(const std::string& input, const std::string& path, Progress& progre
     AtrRewriter(" X )", progress).Rewrite(reader, writer);
 }
 
-// Records what the progress window would show at each change.
+// What is named: "file : block", or nothing.
+std::string Named(const Progress& progress) {
+    return progress.Named() ? progress.NamedFile() + " : " + std::to_string(progress.NamedBlock()) : "";
+}
+
+// Records what is named at each change.
 class RecordingListener : public ProgressListener {
 public:
     void ProgressChanged(const Progress& progress) override {
-        texts.push_back(progress.StatusText());
+        texts.push_back(Named(progress));
         if (progress.Bar().Visible()) {
             maxPosition = std::max(maxPosition, progress.Bar().Position());
         }
@@ -46,10 +51,8 @@ TEST(ProgressTest, AnnouncesEveryBlockAndStepsOncePerLineRead) {
             announced.push_back(text);
         }
     }
-    const std::vector<std::string> expected = {"dir/f&g.atr : 1\r\n", "dir/f&g.atr : 2\r\n",
-                                               "dir/f&g.atr : 3\r\n"};
+    const std::vector<std::string> expected = {"dir/f&g.atr : 1", "dir/f&g.atr : 2", "dir/f&g.atr : 3"};
     EXPECT_EQ(announced, expected);
-    EXPECT_EQ(progress.StatusText(), "dir/f&g.atr : 3\r\n");
     EXPECT_FALSE(progress.Bar().Visible());
     EXPECT_EQ(progress.Bar().Step(), 10);
     EXPECT_EQ(progress.Bar().Position(), 10);  // the last, unfinished block read one line
@@ -69,7 +72,7 @@ TEST(ProgressTest, BarStepsPerLineAndStartsOverInLongBlocks) {
 TEST(ProgressTest, FileWithoutBlocksLeavesProgressUntouched) {
     Progress progress;
     Rewrite("\x1a", "f", progress);
-    EXPECT_EQ(progress.StatusText(), "");
+    EXPECT_FALSE(progress.Named());
     EXPECT_FALSE(progress.Bar().Visible());
 }
 
@@ -78,10 +81,10 @@ TEST(ProgressTest, AFailedFileIsNamedEvenBeforeItsFirstBlock) {
     Rewrite("a\n}\nb\n}\n", "one.atr", progress);
     progress.FileStarted("two.atr");
     progress.FileFailed();
-    EXPECT_EQ(progress.StatusText(), "two.atr : 0\r\n");
+    EXPECT_EQ(Named(progress), "two.atr : 0");
     Rewrite("a\n}\nb\n", "three.atr", progress);
     progress.FileFailed();
-    EXPECT_EQ(progress.StatusText(), "three.atr : 2\r\n");
+    EXPECT_EQ(Named(progress), "three.atr : 2");
 }
 
 }  // namespace

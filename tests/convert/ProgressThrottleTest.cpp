@@ -28,7 +28,7 @@ TEST(ProgressThrottleTest, DrawsTheBarWhereItStandsInsideShortBlocks) {
         ProgressThrottle throttle(drawing, ProgressThrottle::Clock::duration::zero(), changesPerClockCheck);
         Progress progress(&throttle);
         for (int block = 0; block < 1000; ++block) {
-            progress.SetStatusText("f : n\r\n");
+            progress.Name("f", static_cast<std::uint64_t>(block) + 1);
             progress.SetStep(10);
             progress.SetPosition(0);
             progress.SetBarVisible(true);

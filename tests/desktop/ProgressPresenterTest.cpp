@@ -80,6 +80,30 @@ TEST(ProgressPresenterTest, ShowsTheDesignsStartUntilABlockNamesItsFile) {
     EXPECT_EQ(rig.window.barPosition, 10);
 }
 
+// The status line words the file and block as the window always showed them: one line, a line
+// break in a name and what follows it not shown.
+TEST(ProgressPresenterTest, StatusLineNamesTheFileAndBlockOnOneLine) {
+    struct Case {
+        const char* file;
+        std::uint64_t block;
+        const char* line;
+    } const cases[] = {
+        {"dir/a&b.atr", 12, "dir/a&b.atr : 12"},
+        {"missing.atr", 0, "missing.atr : 0"},
+        {"big.atr", 18446744073709551615u, "big.atr : 18446744073709551615"},
+        {"two\nlines.atr", 3, "two"},
+        {"cr\r.atr", 3, "cr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Rig rig;
+        rig.progress.FileStarted(c.file);
+        rig.progress.BlockStarted(c.block);
+        rig.progress.Settle();
+        EXPECT_EQ(rig.window.line, c.line);
+    }
+}
+
 TEST(ProgressPresenterTest, DrawsAtOnceOnlyWhileShownAndNotOnEveryChange) {
     Rig rig;
     rig.progress.Settle();

@@ -64,7 +64,7 @@ private slots:
         ProgressWindow form2(&main);
         progress.SetListener(&form2.Presenter());
         form2.Presenter().Show(progress);
-        progress.SetStatusText("dir/a&b.atr : 12\r\n");
+        progress.Name("dir/a&b.atr", 12);
         progress.SetStep(10);
         progress.SetPosition(0);
         progress.SetBarVisible(true);
@@ -77,7 +77,7 @@ private slots:
         QVERIFY(form2.ProgressBar1()->isVisible());
         QCOMPARE(form2.ProgressBar1()->value(), 20);
         const int narrow = form2.Label1()->width();
-        progress.SetStatusText(std::string(300, 'x') + " : 1\r\n");
+        progress.Name(std::string(300, 'x'), 1);
         progress.Settle();
         QVERIFY(form2.Label1()->width() > narrow);
         QCOMPARE(form2.width(), form2.minimumWidth());  // the window does not grow
@@ -102,7 +102,7 @@ private slots:
         ProgressWindow form2(nullptr);
         const QPoint place = form2.Label1()->pos();
         progress.SetListener(&form2.Presenter());
-        progress.SetStatusText("a : 1\r\n");
+        progress.Name("a", 1);
         progress.Settle();
         QCOMPARE(form2.Label1()->pos(), place);
         QCOMPARE(form2.ProgressBar1()->pos().x(), place.x());

@@ -42,6 +42,26 @@ wait $first || fail "second conversion: the first failed"
 cmp -s "$scratch/w.atr" "$scratch/converted.atr" || fail "second conversion: the first did not convert"
 [ $failures -eq $before ] && ok "a second conversion of a file being converted: refused, the first converts"
 
+# Ended however it ends (killed here, as Windows ends a program whose closing console it has
+# waited for long enough), a conversion leaves no temporary file: the system removes it.
+# Large enough to be still at work when killed.
+awk 'BEGIN { for (i = 0; i < 5000000; i++) printf "mat%d\r\n\tspc ( 1 1 1 )\r\n}\r\n", i }' > "$scratch/g.atr"
+cp "$scratch/g.atr" "$scratch/g.orig"
+"$wine" "$exe" "$scratch/g.atr" 2> /dev/null &
+pid=$!
+writing() { compgen -G "$scratch/.g.atr~brelvo.*.tmp" > /dev/null; }
+gone() { ! writing; }
+if ! within 20 writing; then
+    fail "killed conversion: it never began writing"
+else
+    kill -KILL $pid || fail "killed conversion: it ended before it could be killed"
+    wait $pid 2> /dev/null
+    within 20 gone || fail "killed conversion: its temporary file stayed"
+    cmp -s "$scratch/g.atr" "$scratch/g.orig" || fail "killed conversion: the file changed"
+    ok "a conversion killed while it writes: the file as it was, its temporary file removed by the system"
+fi
+rm -f "$scratch"/g.*
+
 # Another program (a virus scanner, the indexer) holds the file without letting it be replaced,
 # from before the conversion starts until a little after it is to take the file's name (a
 # conversion's time, measured, and 400 ms): the conversion waits for it.
