@@ -282,8 +282,8 @@ void DesktopPresenter::RestoreFiles(const std::vector<std::string>& files, std::
         Interruption::ThrowIfRequested();
         current = file;
         m_progress.StepIt();
-        m_progress.FileStarted(file);
-        m_progress.FileFailed();
+        // A restore has no blocks: the file is named as one that has none.
+        m_progress.Name(file, 0);
         m_progress.Settle();
         RestoreAtrFile(file);
     }
