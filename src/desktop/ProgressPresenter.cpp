@@ -38,6 +38,8 @@ void ProgressPresenter::KeepAnswering() {
     if (m_painting) {
         return;
     }
+    // Answering the window system may bring a request to draw again (a close, a move): it is
+    // drawn by this pass, not inside it.
     const ScopedFlag painting(m_painting);
     if (m_view.IsShown()) {
         m_view.Paint();
@@ -63,14 +65,9 @@ void ProgressPresenter::Draw(const Progress& progress) {
     }
     const ProgressBarModel& bar = progress.Bar();
     m_view.SetBar(bar.Visible(), bar.Position());
-    if (!m_view.IsShown() || m_painting) {
-        return;
+    if (m_view.IsShown()) {
+        KeepAnswering();
     }
-    // Answering the window system may bring a request to draw again (a close, a move): it is
-    // drawn by this pass.
-    const ScopedFlag painting(m_painting);
-    m_view.Paint();
-    m_view.AnswerWindowSystem();
 }
 
 }  // namespace brelvo
