@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "DesktopPresenter.h"
+#include "StartArguments.h"
 
 namespace brelvo {
 
@@ -24,15 +25,17 @@ constexpr std::string_view kUsageHead =
     "other files are left alone, and closing the window converts nothing. Otherwise RUN\n"
     "converts the working file ";
 
-constexpr std::string_view kUsageOptions =
+constexpr std::string_view kUsageAfterWorkingFile =
     " in the current folder, or the\n"
     "files chosen in its dialog.\n"
-    "\n"
-#ifndef _WIN32
+    "\n";
+
+constexpr std::string_view kUserFolderOption =
     "  --user-folder  work in the user's own folder for Brelvo ($XDG_DATA_HOME/brelvo, by\n"
     "                 default ~/.local/share/brelvo), whose temp/_temp.atr is made from\n"
-    "                 the sample scene when there is none; the menu entry starts Brelvo so\n"
-#endif
+    "                 the sample scene when there is none; the menu entry starts Brelvo so\n";
+
+constexpr std::string_view kOptions =
     "  --help         show this help\n"
     "  --version      show the version and the licence\n";
 
@@ -54,7 +57,11 @@ std::string ProgramInfo::About() {
 std::string ProgramInfo::Usage() {
     std::string text(kUsageHead);
     text.append(DesktopPresenter::WorkingFile());
-    text.append(kUsageOptions);
+    text.append(kUsageAfterWorkingFile);
+    if (StartArguments::HasUserFolder()) {
+        text.append(kUserFolderOption);
+    }
+    text.append(kOptions);
     return text;
 }
 

@@ -2,25 +2,11 @@
 
 namespace brelvo {
 
-namespace {
-
-// Windows programs answer "/?" with their usage; elsewhere it is a name like any other. They
-// keep their working file in their own folder, where the user may write.
-#ifdef _WIN32
-constexpr bool kAnswersSlashQuestionMark = true;
-constexpr bool kHasUserFolder = false;
-#else
-constexpr bool kAnswersSlashQuestionMark = false;
-constexpr bool kHasUserFolder = true;
-#endif
-
-}  // namespace
-
 StartArguments StartArguments::Parse(const std::vector<std::string>& arguments) {
     StartArguments start;
     bool optionsEnded = false;
     for (const std::string& argument : arguments) {
-        if (!optionsEnded && kAnswersSlashQuestionMark && argument == "/?") {
+        if (!optionsEnded && AnswersSlashQuestionMark() && argument == "/?") {
             start.action = Action::Help;
             return start;
         }
@@ -34,7 +20,7 @@ StartArguments StartArguments::Parse(const std::vector<std::string>& arguments) 
         } else if (argument == "--version") {
             start.action = Action::Version;
             return start;
-        } else if (kHasUserFolder && argument == "--user-folder") {
+        } else if (HasUserFolder() && argument == "--user-folder") {
             start.userFolder = true;
         } else {
             start.unknown.push_back(argument);

@@ -21,6 +21,13 @@ struct StartArguments {
     // "--help" or "--version" anywhere before "--" decides at once; after "--" every argument
     // is a file.
     static StartArguments Parse(const std::vector<std::string>& arguments);
+
+    // Whether "/?" asks for the usage, as Windows programs answer it; elsewhere it is a name like
+    // any other.
+    static bool AnswersSlashQuestionMark();
+    // Whether the program has a folder of the user's own to work in (--user-folder). Windows
+    // programs keep their working file in their own folder, where the user may write.
+    static bool HasUserFolder();
 };
 
 }  // namespace brelvo
