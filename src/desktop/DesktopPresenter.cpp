@@ -18,17 +18,6 @@ namespace brelvo {
 
 namespace {
 
-class Nested {
-public:
-    explicit Nested(int& depth) : m_depth(depth) { ++m_depth; }
-    ~Nested() { --m_depth; }
-    Nested(const Nested&) = delete;
-    Nested& operator=(const Nested&) = delete;
-
-private:
-    int& m_depth;
-};
-
 // Takes steps that must all be taken whatever fails before them, and keeps the first failure.
 class FirstFailure {
 public:
@@ -82,16 +71,17 @@ std::string DesktopPresenter::WorkingFile() {
 }
 
 DesktopPresenter::~DesktopPresenter() {
-    if (m_form2 != nullptr) {
+    if (m_progressPresenter != nullptr) {
         DiskWait::SetWhileWaiting(nullptr);
     }
 }
 
-void DesktopPresenter::SetProgressWindow(ProgressPresenter& form2) {
-    m_form2 = &form2;
-    m_progress.SetListener(&form2);
-    form2.SetDropTarget([this](std::vector<std::string> names) { WMDropFiles(std::move(names)); });
-    DiskWait::SetWhileWaiting([&form2] { form2.KeepAnswering(); });
+void DesktopPresenter::SetProgressWindow(ProgressPresenter& progressPresenter) {
+    m_progressPresenter = &progressPresenter;
+    m_progress.SetListener(&progressPresenter);
+    progressPresenter.SetDropTarget(
+        [this](std::vector<std::string> names) { WMDropFiles(std::move(names)); });
+    DiskWait::SetWhileWaiting([&progressPresenter] { progressPresenter.KeepAnswering(); });
 }
 
 void DesktopPresenter::OnCreate() {
@@ -99,21 +89,17 @@ void DesktopPresenter::OnCreate() {
     m_settings.OutlineRate = Settings::kDefaultOutlineRate;
 }
 
-// The one place where failures stop: no failure ever unwinds into the toolkit's dispatch.
+// The one place where failures stop: no failure ever unwinds into the toolkit's dispatch. A
+// handler that the user's action raises inside another's event loop (a box's, the dialog's, a
+// wait for the disk's) is an event handler in its own right: its failure is shown here, and the
+// handler around the loop goes on.
 template <typename Handler>
 void DesktopPresenter::AsEventHandler(Handler handler) {
     std::exception_ptr failure;
-    {
-        const Nested nested(m_handlerDepth);
-        if (m_handlerDepth > 1) {
-            handler();
-            return;
-        }
-        try {
-            handler();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+    try {
+        handler();
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (failure) {
         m_view.ShowFailure(FailureText(failure), TopWindow());
@@ -304,8 +290,8 @@ void DesktopPresenter::EndRun(bool dropped, std::exception_ptr failure) {
         });
     }
     steps.Take([this] {
-        if (m_form2 != nullptr) {
-            m_form2->Hide();
+        if (m_progressPresenter != nullptr) {
+            m_progressPresenter->Hide();
         }
     });
     if (dropped) {
@@ -315,16 +301,16 @@ void DesktopPresenter::EndRun(bool dropped, std::exception_ptr failure) {
 }
 
 void DesktopPresenter::ShowProgressWindow() {
-    if (m_form2 != nullptr) {
-        m_form2->Show(m_progress);
+    if (m_progressPresenter != nullptr) {
+        m_progressPresenter->Show(m_progress);
     }
 }
 
 // Dialogs and boxes belong to the progress window while it is shown, so that they stand above
 // it, to the main window otherwise.
 DesktopView::Owner DesktopPresenter::TopWindow() const {
-    return m_form2 != nullptr && m_form2->Shown() ? DesktopView::Owner::ProgressWindow
-                                                  : DesktopView::Owner::MainWindow;
+    return m_progressPresenter != nullptr && m_progressPresenter->Shown() ? DesktopView::Owner::ProgressWindow
+                                                                          : DesktopView::Owner::MainWindow;
 }
 
 void DesktopPresenter::OpenAtStart(std::vector<std::string> files) {
@@ -384,7 +370,9 @@ void DesktopPresenter::SetPosition(int position) {
         return;
     }
     m_view.SetTrackBarPosition(position);
-    TrackBar1Change();
+    // The change event the assignment raises belongs to the handler that assigned: a failure in
+    // it ends that handler.
+    m_rateControls.TrackBar1Change();
 }
 
 std::string DesktopPresenter::Text() const {
@@ -396,7 +384,7 @@ void DesktopPresenter::SetText(std::string_view text) {
         return;
     }
     m_view.SetEditText(std::string(text));
-    Edit1Change();
+    m_rateControls.Edit1Change();
 }
 
 }  // namespace brelvo

@@ -24,8 +24,9 @@ namespace brelvo {
 // DesktopView.
 //
 // Every handler is an event handler in its own right: a failure ends it and is shown in the
-// error box, and the program goes on. A handler raised inside another (a control assignment
-// raising its change event) leaves its failure to the outermost one.
+// error box, and the program goes on; so is one the user raises inside another's event loop (a
+// drop while a box is open). The change events that the presenter's own assignments to the
+// controls raise are part of the handler that assigned, and their failures end it.
 class DesktopPresenter : private TrackBarControl, private EditControl {
 public:
     explicit DesktopPresenter(DesktopView& view) : m_view(view) {}
@@ -37,9 +38,10 @@ public:
     Progress& RunProgress() { return m_progress; }
     bool Running() const { return m_running; }
 
-    // The progress window, Form2, created after the main window. Files dropped on it are taken
-    // as the main window's, and it keeps the windows answering while a run waits for the disk.
-    void SetProgressWindow(ProgressPresenter& form2);
+    // The presenter of the progress window, Form2, created after the main window. Files dropped
+    // on it are taken as the main window's, and it keeps the windows answering while a run
+    // waits for the disk.
+    void SetProgressWindow(ProgressPresenter& progressPresenter);
 
     // The main window stands with its start values: remembers the selected preset and sets the
     // default outline rate. Raises nothing.
@@ -88,8 +90,7 @@ private:
     std::string Text() const override;
     void SetText(std::string_view text) override;
 
-    // Runs a handler as an event handler: its failure ends it and is shown, unless it was
-    // raised inside another handler, which then ends with it.
+    // Runs a handler as an event handler: its failure ends it and is shown.
     template <typename Handler>
     void AsEventHandler(Handler handler);
     template <typename Work>
@@ -108,12 +109,11 @@ private:
     DesktopView::Owner TopWindow() const;
 
     DesktopView& m_view;
-    ProgressPresenter* m_form2 = nullptr;
+    ProgressPresenter* m_progressPresenter = nullptr;
     Settings m_settings;
     Progress m_progress;
     RateControls m_rateControls{m_settings, *this, *this};
     int m_preset = -1;
-    int m_handlerDepth = 0;
     bool m_running = false;
     bool m_closeRequested = false;
     std::deque<std::vector<std::string>> m_pendingDrops;

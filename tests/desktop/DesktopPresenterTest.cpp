@@ -663,5 +663,21 @@ TEST(DesktopPresenterTest, FailureInsideANestedHandlerIsShownOnceByTheOutermost)
     ASSERT_EQ(odd.log.size(), 1u);
 }
 
+// A handler the user raises inside another's event loop (here a text that is no number, typed
+// while the run's dialog is open) fails on its own: its box, and the run goes on. Nothing
+// unwinds out of it into the loop it came from.
+TEST(DesktopPresenterTest, AFailingHandlerInsideARunsEventLoopIsShownAndTheRunGoesOn) {
+    test::TempFolder folder;
+    WriteBytes(folder / "a.atr", kBlock);
+    Rig rig;
+    rig.ChooseInDialog({folder / "a.atr"});
+    rig.view.whileDialogOpen = [&] { EXPECT_NO_THROW(rig.Type("a")); };
+    rig.presenter.Button1Click();
+    EXPECT_TRUE(Converted(folder / "a.atr"));
+    EXPECT_EQ(rig.view.log, (std::vector<std::string>{"show progress", "dialog",
+                                                      "box: バリアントの型変換が正しくありません. / Labl1",
+                                                      "hide progress"}));
+}
+
 }  // namespace
 }  // namespace brelvo
