@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     }
     const std::string source = argv[2];
     const std::string work = source + ".bench.atr";
-    brelvo::ErrorBox::SetPresenterForTests(
+    brelvo::ErrorBox::ReplaceForTests(
         [](const QString& text) { std::fprintf(stderr, "error: %s\n", text.toUtf8().constData()); });
     brelvo::MainWindow form1;
     brelvo::ProgressWindow form2(&form1);

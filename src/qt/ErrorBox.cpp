@@ -11,9 +11,9 @@ namespace brelvo {
 
 namespace {
 
-std::function<void(const QString&)>& Presenter() {
-    static std::function<void(const QString&)> presenter;
-    return presenter;
+std::function<void(const QString&)>& Replacement() {
+    static std::function<void(const QString&)> replacement;
+    return replacement;
 }
 
 WindowPlacement::Rect ToPlacement(const QRect& rect) {
@@ -52,8 +52,8 @@ private:
 }  // namespace
 
 void ErrorBox::Show(QWidget* owner, const QString& text, const QWidget* keepInSight) {
-    if (Presenter()) {
-        Presenter()(text);
+    if (Replacement()) {
+        Replacement()(text);
         return;
     }
     ClearOfBox box(text, owner, keepInSight);
@@ -65,8 +65,8 @@ void ErrorBox::Show(QWidget* owner, const QString& text, const QWidget* keepInSi
     box.exec();
 }
 
-void ErrorBox::SetPresenterForTests(std::function<void(const QString&)> presenter) {
-    Presenter() = std::move(presenter);
+void ErrorBox::ReplaceForTests(std::function<void(const QString&)> replacement) {
+    Replacement() = std::move(replacement);
 }
 
 }  // namespace brelvo

@@ -15,8 +15,9 @@ public:
     // clear of it; otherwise centred over its owner.
     static void Show(QWidget* owner, const QString& text, const QWidget* keepInSight = nullptr);
 
-    // Replaces the box, for tests: a modal box would stop a headless run.
-    static void SetPresenterForTests(std::function<void(const QString&)> presenter);
+    // Replaces the box by a function given its text, for tests: a modal box would stop a
+    // headless run.
+    static void ReplaceForTests(std::function<void(const QString&)> replacement);
 };
 
 }  // namespace brelvo

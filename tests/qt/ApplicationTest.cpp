@@ -35,7 +35,7 @@ class ApplicationTest : public QObject {
 private slots:
     void failureOutsideThePresenterIsShownAndTheProgramGoesOn() {
         QStringList shown;
-        ErrorBox::SetPresenterForTests([&shown](const QString& text) { shown << text; });
+        ErrorBox::ReplaceForTests([&shown](const QString& text) { shown << text; });
         Failing failing;
         QEvent event(QEvent::User);
         QCOMPARE(QCoreApplication::sendEvent(&failing, &event), false);
@@ -43,7 +43,7 @@ private slots:
         QEvent other(QEvent::User);
         QCOMPARE(QCoreApplication::sendEvent(&failing, &other), false);
         QCOMPARE(shown.size(), 2);
-        ErrorBox::SetPresenterForTests({});
+        ErrorBox::ReplaceForTests({});
     }
 
     // The error box and the about box read in the windows' face (here a stand-in for the

@@ -106,7 +106,7 @@ class MainWindowTest : public QObject {
 private slots:
     void init() {
         errors.clear();
-        ErrorBox::SetPresenterForTests([this](const QString& text) { errors << text; });
+        ErrorBox::ReplaceForTests([this](const QString& text) { errors << text; });
         form1 = std::make_unique<MainWindow>();
         form2 = std::make_unique<ProgressWindow>(form1.get());
         form1->SetProgressWindow(form2.get());
@@ -470,7 +470,7 @@ private slots:
         WriteBytes(folder / "c.atr", kBlock);
         dialog->chosen = std::vector<std::string>{folder / "a.atr", folder / "b.atr", folder / "c.atr"};
         bool progressShownDuringError = false;
-        ErrorBox::SetPresenterForTests([&](const QString& text) {
+        ErrorBox::ReplaceForTests([&](const QString& text) {
             errors << text;
             progressShownDuringError = form2->isVisible();
         });
@@ -574,7 +574,7 @@ private slots:
         bool closedDuringRun = true;
         auto* fake = dialog;
         fake->chosen = std::vector<std::string>{folder / "a.atr"};
-        ErrorBox::SetPresenterForTests([&](const QString&) {});
+        ErrorBox::ReplaceForTests([&](const QString&) {});
         // The dialog is the one moment of a run where the window system is heard: ask to close then.
         struct ClosingDialog : FakeOpenDialog {
             MainWindow* form = nullptr;
