@@ -5,7 +5,7 @@
 
 #include "CommandLine.h"
 #include "FilePath.h"
-#include "WidePath.h"
+#include "WideText.h"
 #include "Wildcards.h"
 
 namespace brelvo {
@@ -20,12 +20,12 @@ std::vector<std::string> Matches(const std::string& argument) {
     WIN32_FIND_DATAW found{};
     // Every entry of the folder, matched here: Windows' own matching also looks at the short
     // 8.3 names, so that "*.atr" would take "a.atrx".
-    const HANDLE search = FindFirstFileW(WidePath(folder + "*").c_str(), &found);
+    const HANDLE search = FindFirstFileW(WideText(folder + "*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         // Closed however the listing ends: a name that cannot be held ends it with a throw.
         const std::unique_ptr<void, decltype(&FindClose)> closing(search, &FindClose);
         do {
-            const std::string name = Utf8Path(found.cFileName);
+            const std::string name = Utf8Text(found.cFileName);
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && MatchesWildcard(pattern, name)) {
                 names.push_back(name);
             }

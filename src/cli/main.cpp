@@ -13,7 +13,7 @@
 #include "Output.h"
 #include "StopRequests.h"
 #ifdef _WIN32
-#include "WidePath.h"
+#include "WideText.h"
 #include "Wildcards.h"
 #endif
 
@@ -27,7 +27,7 @@ std::vector<std::string> Arguments(int, char**) {
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i) {
-        arguments.push_back(brelvo::Utf8Path(wide[i]));
+        arguments.push_back(brelvo::Utf8Text(wide[i]));
     }
     LocalFree(wide);
     return arguments;

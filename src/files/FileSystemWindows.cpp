@@ -10,7 +10,7 @@
 #include "FileSystem.h"
 #include "InOutError.h"
 #include "PlatformError.h"
-#include "WidePath.h"
+#include "WideText.h"
 #include "WindowsFiles.h"
 
 namespace brelvo::FileSystem {
@@ -122,7 +122,7 @@ FileStatus Status(const std::string& path, bool followLinks) {
     if (!followLinks) {
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     }
-    const Handle handle(CreateFileW(WidePath(path).c_str(), 0,
+    const Handle handle(CreateFileW(WideText(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, flags, nullptr));
     if (!handle.ok()) {
@@ -145,7 +145,7 @@ FileStatus Status(const std::string& path, bool followLinks) {
 // Who owns a file only its owner (and those it lets) may read; for the others it is not theirs.
 bool OwnedByUser(const std::string& path) {
     const Handle handle(CreateFileW(
-        WidePath(path).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        WideText(path).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     return handle.ok() && OwnerIsUser(handle.get());
 }
@@ -255,7 +255,7 @@ std::vector<std::string> NamesContaining(const std::string& folder, std::string_
     // Closed however the listing ends: a name that cannot be held ends it with a throw.
     const std::unique_ptr<void, decltype(&FindClose)> closing(search, &FindClose);
     do {
-        std::string name = Utf8Path(found.cFileName);
+        std::string name = Utf8Text(found.cFileName);
         if (name.find(part) != std::string::npos) {
             names.push_back(std::move(name));
         }
@@ -326,7 +326,7 @@ std::optional<FolderListing> ListFolder(const std::string& folder, bool followLi
                           : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Folder
                           : (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0    ? Kind::Other
                                                                                      : Kind::File;
-        listing.entries.push_back({Utf8Path(found.cFileName), kind});
+        listing.entries.push_back({Utf8Text(found.cFileName), kind});
     } while (FindNextFileW(search, &found) != 0);
     const DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES) {

@@ -10,7 +10,7 @@
 #include "InOutError.h"
 #include "NativeFile.h"
 #include "PlatformError.h"
-#include "WidePath.h"
+#include "WideText.h"
 #include "WindowsFiles.h"
 
 namespace brelvo {

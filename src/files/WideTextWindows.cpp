@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "WidePath.h"
+#include "WideText.h"
 
 namespace brelvo {
 
-std::wstring WidePath(const std::string& utf8) {
+std::wstring WideText(std::string_view utf8) {
     if (utf8.empty()) {
         return {};
     }
@@ -15,7 +15,7 @@ std::wstring WidePath(const std::string& utf8) {
     return wide;
 }
 
-std::string Utf8Path(const std::wstring& wide) {
+std::string Utf8Text(std::wstring_view wide) {
     if (wide.empty()) {
         return {};
     }

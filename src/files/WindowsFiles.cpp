@@ -5,7 +5,7 @@
 
 #include "InOutError.h"
 #include "PlatformError.h"
-#include "WidePath.h"
+#include "WideText.h"
 
 namespace brelvo::WindowsFiles {
 
@@ -37,7 +37,7 @@ bool Rename(HANDLE file, const std::wstring& target, FILE_INFO_BY_HANDLE_CLASS k
 }  // namespace
 
 std::wstring FullPath(const std::string& path) {
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = WideText(path);
     const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (size == 0) {
         return wide;

@@ -11,6 +11,7 @@
 #include "DisabledWindow.h"
 #include "ErrorBox.h"
 #include "Interruption.h"
+#include "Owned.h"
 #include "ProgramInfo.h"
 #include "ProgressWindow.h"
 #include "ShellDrop.h"
@@ -345,16 +346,14 @@ void MainWindow::OnContextMenu(LPARAM where) {
         at = {0, 0};
         ClientToScreen(Hwnd(), &at);
     }
-    const HMENU menu = CreatePopupMenu();
-    if (menu == nullptr) {
+    const Owned<HMENU, &DestroyMenu> menu(CreatePopupMenu());
+    if (!menu) {
         throw SystemError::Last();
     }
-    AppendMenuW(menu, MF_STRING, kRestoreCommand, WideText(Design::kRestoreCaption).c_str());
-    AppendMenuW(menu, MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
-    const auto chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Hwnd(), nullptr));
-    DestroyMenu(menu);
-    OnMenuCommand(chosen);
+    AppendMenuW(menu.Get(), MF_STRING, kRestoreCommand, WideText(Design::kRestoreCaption).c_str());
+    AppendMenuW(menu.Get(), MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
+    OnMenuCommand(static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                                   at.x, at.y, 0, Hwnd(), nullptr)));
 }
 
 void MainWindow::ShowAbout() {

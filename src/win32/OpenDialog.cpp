@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "WidePath.h"
 #include "WideText.h"
 #include "WindowDesign.h"
 
@@ -25,7 +24,7 @@ std::vector<std::string> ChosenNames(const std::wstring& buffer) {
     }
     std::vector<std::string> names;
     if (parts.size() == 1) {
-        names.push_back(Utf8Path(parts.front()));
+        names.push_back(Utf8Text(parts.front()));
         return names;
     }
     std::wstring folder = parts.empty() ? std::wstring() : parts.front();
@@ -33,7 +32,7 @@ std::vector<std::string> ChosenNames(const std::wstring& buffer) {
         folder += L'\\';
     }
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        names.push_back(Utf8Path(folder + parts[i]));
+        names.push_back(Utf8Text(folder + parts[i]));
     }
     return names;
 }
@@ -65,13 +64,13 @@ std::optional<std::vector<std::string>> OpenDialog::Choose(HWND owner) {
     const std::wstring suffix = WideText(Design::kDefaultSuffix);
     auto names = Open(owner, Design::kTitle, m_fileName, {}, suffix.c_str());
     if (names) {
-        m_fileName = WidePath(names->front());
+        m_fileName = WideText(names->front());
     }
     return names;
 }
 
 std::optional<std::vector<std::string>> OpenDialog::ChooseToRestore(HWND owner, const std::string& folder) {
-    return Open(owner, WindowDesign::RestoreDialog::kTitle, {}, WidePath(folder), nullptr);
+    return Open(owner, WindowDesign::RestoreDialog::kTitle, {}, WideText(folder), nullptr);
 }
 
 std::optional<std::vector<std::string>> OpenDialog::Open(HWND owner, const char* title,

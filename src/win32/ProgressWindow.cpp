@@ -40,16 +40,14 @@ WindowPlacement::Rect FrameOf(HWND window) {
 ProgressWindow::ProgressWindow(HINSTANCE instance, HWND mainWindow)
     : Window(Design::kTextHeight), m_mainWindow(mainWindow) {
     RegisterWindowClass(instance, kClassName, LoadIconW(instance, MAKEINTRESOURCEW(1)));
-    // Never shown: owning the progress window keeps it off the taskbar without tying it to the
-    // main window, which is minimized while dropped files are converted.
-    m_owner = CreateOwner(instance);
-    if (m_owner == nullptr) {
+    m_owner = Owned<HWND, &DestroyWindow>(CreateOwner(instance));
+    if (!m_owner) {
         throw SystemError::Last();
     }
     // Drawn around its controls, so that what the label leaves when it shrinks is drawn again
     // without drawing over the label.
     Create(instance, kClassName, Design::kTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-           WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, m_owner, Design::kClientWidth, Design::kClientHeight);
+           WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, m_owner.Get(), Design::kClientWidth, Design::kClientHeight);
     // One line that never wraps: a text too wide for the window is cut at its edge.
     m_label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
                               0, 0, 0, Hwnd(), nullptr, instance, nullptr);
@@ -64,9 +62,9 @@ ProgressWindow::ProgressWindow(HINSTANCE instance, HWND mainWindow)
     m_presenter.OnCreate();
 }
 
+// The window goes while this object is whole, before its owner.
 ProgressWindow::~ProgressWindow() {
     DestroyWindow(Hwnd());
-    DestroyWindow(m_owner);
 }
 
 // Places the label and the bar for the window's DPI: at creation, and again when the window

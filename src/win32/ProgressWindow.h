@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Owned.h"
 #include "ProgressPresenter.h"
 #include "ProgressView.h"
 #include "Window.h"
@@ -41,7 +42,10 @@ private:
     void Hide() override;
 
     HWND m_mainWindow;
-    HWND m_owner = nullptr;
+    // Never shown: owning the progress window keeps it off the taskbar without tying it to the
+    // main window, which is minimized while dropped files are converted. It goes when the
+    // progress window does, also when making the progress window fails.
+    Owned<HWND, &DestroyWindow> m_owner;
     HWND m_label = nullptr;
     HWND m_bar = nullptr;
     std::wstring m_text;

@@ -39,7 +39,7 @@ std::wstring DesignFace() {
     return designed;
 }
 
-HFONT DesignFont(int pixels) {
+Owned<HFONT, &DeleteObject> DesignFont(int pixels) {
     const std::wstring face = DesignFace();
     LOGFONTW font{};
     font.lfHeight = -pixels;  // character height, as designed
@@ -47,8 +47,8 @@ HFONT DesignFont(int pixels) {
     font.lfCharSet = face == WideText(WindowDesign::kFontFace) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
     font.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-    const HFONT created = CreateFontIndirectW(&font);
-    if (created == nullptr) {
+    Owned<HFONT, &DeleteObject> created(CreateFontIndirectW(&font));
+    if (!created) {
         throw SystemError::Last();
     }
     return created;
@@ -69,11 +69,7 @@ int TextHeight(HFONT font, int characterHeight) {
 ScaledDesign::ScaledDesign(UINT dpi, int designTextHeight)
     : m_dpi(dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI),
       m_font(DesignFont(CharacterHeight(m_dpi, designTextHeight))),
-      m_scale(TextHeight(m_font, CharacterHeight(m_dpi, designTextHeight)), designTextHeight) {}
-
-ScaledDesign::~ScaledDesign() {
-    DeleteObject(m_font);
-}
+      m_scale(TextHeight(m_font.Get(), CharacterHeight(m_dpi, designTextHeight)), designTextHeight) {}
 
 SIZE ScaledDesign::OuterSize(HWND window, int clientWidth, int clientHeight) const {
     RECT outer{0, 0, Length(clientWidth), Length(clientHeight)};

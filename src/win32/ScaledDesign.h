@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "DesignScale.h"
+#include "Owned.h"
 #include "WindowDesign.h"
 
 namespace brelvo {
@@ -13,11 +14,8 @@ namespace brelvo {
 class ScaledDesign {
 public:
     ScaledDesign(UINT dpi, int designTextHeight);
-    ~ScaledDesign();
-    ScaledDesign(const ScaledDesign&) = delete;
-    ScaledDesign& operator=(const ScaledDesign&) = delete;
 
-    HFONT Font() const { return m_font; }
+    HFONT Font() const { return m_font.Get(); }
     UINT Dpi() const { return m_dpi; }
     int Length(int designPixels) const { return m_scale.Length(designPixels); }
     RECT Rect(const WindowDesign::Rect& design) const { return ToRect(m_scale.Rect(design)); }
@@ -34,7 +32,7 @@ private:
     }
 
     UINT m_dpi;
-    HFONT m_font;
+    Owned<HFONT, &DeleteObject> m_font;
     DesignScale m_scale;
 };
 

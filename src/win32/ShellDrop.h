@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Owned.h"
+
 namespace brelvo {
 
 // Files dropped from the shell on one of the program's windows (WM_DROPFILES): the drop is
@@ -14,15 +16,12 @@ namespace brelvo {
 class ShellDrop {
 public:
     explicit ShellDrop(HDROP drop) : m_drop(drop) {}
-    ~ShellDrop() { DragFinish(m_drop); }
-    ShellDrop(const ShellDrop&) = delete;
-    ShellDrop& operator=(const ShellDrop&) = delete;
 
     // The dropped names in the shell's order, whole whatever their length (UTF-8).
     std::vector<std::string> Names() const;
 
 private:
-    HDROP m_drop;
+    Owned<HDROP, &DragFinish> m_drop;
 };
 
 }  // namespace brelvo

@@ -100,7 +100,7 @@ LRESULT CALLBACK Window::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 void Window::Failed(std::exception_ptr failure) noexcept {
     try {
-        ShowFailure(FailureText(failure));
+        ShowHandlerFailure(FailureText(failure));
     } catch (...) {
         MessageBoxW(m_window, m_lastResortText.c_str(), m_title.c_str(), MB_OK | MB_ICONSTOP);
     }
@@ -110,7 +110,7 @@ LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-void Window::ShowFailure(const std::string& text) {
+void Window::ShowHandlerFailure(const std::string& text) {
     ErrorBox::Show(m_window, text);
 }
 

@@ -39,8 +39,8 @@ protected:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Places the controls and gives them the design's font at the window's DPI.
     virtual void LayOut() = 0;
-    // Shows a failure raised while a message was handled.
-    virtual void ShowFailure(const std::string& text);
+    // Shows a failure raised while a message was handled (the error box, owned by this window).
+    virtual void ShowHandlerFailure(const std::string& text);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

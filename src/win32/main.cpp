@@ -12,7 +12,6 @@
 #include "ProgramInfo.h"
 #include "ProgressWindow.h"
 #include "StartArguments.h"
-#include "WidePath.h"
 #include "WideText.h"
 #include "WindowDesign.h"
 
@@ -22,7 +21,7 @@ namespace {
 std::vector<std::string> Arguments() {
     std::vector<std::string> arguments;
     for (int i = 1; i < __argc; ++i) {
-        arguments.push_back(brelvo::Utf8Path(__wargv[i]));
+        arguments.push_back(brelvo::Utf8Text(__wargv[i]));
     }
     return arguments;
 }

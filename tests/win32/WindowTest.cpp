@@ -42,7 +42,7 @@ protected:
         return Window::OnMessage(message, wParam, lParam);
     }
     void LayOut() override {}
-    void ShowFailure(const std::string& text) override {
+    void ShowHandlerFailure(const std::string& text) override {
         if (showingFails) {
             throw std::bad_alloc();
         }
