@@ -44,13 +44,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-#ifdef _WIN32
-        // Windows programs answer "/?" with their usage.
-        if (!optionsEnded && argument == "/?") {
+        if (!optionsEnded && AnswersSlashQuestionMark() && argument == "/?") {
             line.action = Action::Help;
             return line;
         }
-#endif
         if (optionsEnded || !argument.starts_with("--")) {
             if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
                 throw UsageError(UsageError::Problem::UnknownOption, argument);

@@ -25,6 +25,11 @@ struct CommandLine {
 
     // Throws UsageError for anything it does not understand.
     static CommandLine Parse(const std::vector<std::string>& arguments);
+    // Whether "/?" asks for the usage, as Windows programs answer it; elsewhere it is a name like
+    // any other.
+    static bool AnswersSlashQuestionMark();
+    // The arguments the program was started with, as UTF-8, without the program's own name.
+    static std::vector<std::string> ProgramArguments(int argc, char** argv);
 
     // The files to handle, in order: those named, and with recursive the attribute files under
     // the folders named. Throws UsageError before anything is done for a folder named without

@@ -16,9 +16,8 @@ std::string Joined(const std::string& folder, const std::string& name) {
         return folder + name;
     }
     // Windows' own separator, unless the user wrote the folder's path with the other one.
-    const bool windows = FilePath::IsSeparator('\\');
-    const bool slash =
-        !windows || (folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos);
+    const bool slash = !FilePath::FollowsWindowsNames() ||
+                       (folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos);
     return folder + (slash ? '/' : '\\') + name;
 }
 

@@ -1,13 +1,8 @@
 #include "Messages.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "InOutError.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace brelvo {
 
@@ -18,22 +13,6 @@ std::string Quoted(const std::string& text) {
 }
 
 }  // namespace
-
-Messages::Language Messages::UserLanguage() {
-#ifdef _WIN32
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::Japanese
-                                                                      : Language::English;
-#else
-    // The first of these that is set decides, as it does for every program's messages.
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return LanguageOfLocale(value);
-        }
-    }
-    return Language::English;
-#endif
-}
 
 Messages::Language Messages::LanguageOfLocale(const std::string& locale) {
     return locale.starts_with("ja") ? Language::Japanese : Language::English;

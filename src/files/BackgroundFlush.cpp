@@ -1,15 +1,12 @@
 #include "BackgroundFlush.h"
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 #include <chrono>
 #include <system_error>
 
 #include "DiskWait.h"
 #include "InOutError.h"
 #include "Interruption.h"
+#include "QuietThread.h"
 
 namespace brelvo {
 
@@ -17,25 +14,6 @@ namespace {
 
 // How often a wait for the disk looks whether a stop was requested.
 constexpr std::chrono::milliseconds kStopLook{50};
-
-#ifndef _WIN32
-// Blocks every signal in the calling thread while it lasts. A thread started meanwhile keeps
-// them blocked, so that Ctrl-C and the like reach the thread that stops the conversion.
-class SignalsBlocked {
-public:
-    SignalsBlocked() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &m_before);
-    }
-    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-    sigset_t m_before;
-};
-#endif
 
 }  // namespace
 
@@ -76,13 +54,10 @@ void BackgroundFlush::Wait(std::unique_lock<std::mutex>& lock, Done done) {
 
 // Without a thread (the system has none to give) the file's final flush does it all, later.
 bool BackgroundFlush::Start() {
-#ifndef _WIN32
-    const SignalsBlocked blocked;
-#endif
     m_ending = Ending::kNo;
     m_ended = false;
     try {
-        m_thread = std::thread([this] { Run(); });
+        m_thread = QuietThread::Start([this] { Run(); });
         return true;
     } catch (const std::system_error&) {
         return false;

@@ -96,12 +96,10 @@ ConversionTarget ConversionTarget::Check(const std::string& path, bool makeBacku
     if (path.find('\0') != std::string::npos) {
         throw InOutError(InOutError::kPathNotFound);
     }
-#ifdef _WIN32
     // Windows would open another file than the one named ("x.atr." is "x.atr") or a device.
-    if (IsNameWindowsAlters(FilePath::NameOf(path))) {
+    if (FilePath::FollowsWindowsNames() && IsNameWindowsAlters(FilePath::NameOf(path))) {
         throw InOutError(InOutError::kNameWindowsAlters);
     }
-#endif
     const auto contents = FileSystem::Status(path, true);
     if (contents.error != 0) {
         throw InOutError(contents.error);

@@ -5,11 +5,7 @@
 namespace brelvo::FilePath {
 
 bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
+    return c == '/' || (c == '\\' && FollowsWindowsNames());
 }
 
 std::size_t NameStart(std::string_view path) {

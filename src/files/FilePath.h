@@ -10,6 +10,10 @@ namespace brelvo::FilePath {
 
 bool IsSeparator(char c);
 
+// Whether names follow Windows' rules: "\" separates too, and the system alters some names
+// before it opens them (a trailing dot or blank, a device's name).
+bool FollowsWindowsNames();
+
 // Where the file name begins: after the last separator, or 0.
 std::size_t NameStart(std::string_view path);
 
