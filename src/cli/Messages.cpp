@@ -209,8 +209,8 @@ std::string Messages::Failure(std::exception_ptr failure, bool restoring) const 
                 return error.what();
         }
     } catch (const std::bad_alloc&) {
-        // A line is held whole, so a file of one giant line can exhaust memory; the file is
-        // then left as it was.
+        // A line's indentation of mixed characters is kept aside up to a bound, and the system
+        // may refuse memory; the file is then left as it was.
         return japanese ? "メモリが不足しています" : "not enough memory";
     } catch (const std::exception& error) {
         return error.what();

@@ -20,8 +20,8 @@ std::string FailureText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
-        // A line is held whole, so a file of one giant line can exhaust memory; the library's
-        // own text for it would mean nothing to a user.
+        // A line's indentation of mixed characters is kept aside up to a bound, and the system
+        // may refuse memory; the library's own text for it would mean nothing to a user.
         return WithFullStop("メモリが不足しています");
     } catch (const std::exception& error) {
         return WithFullStop(error.what());
