@@ -9,6 +9,7 @@
 #include "FilePath.h"
 #include "FileSystem.h"
 #include "InOutError.h"
+#include "Owned.h"
 #include "PlatformError.h"
 #include "WideText.h"
 #include "WindowsFiles.h"
@@ -25,23 +26,12 @@ FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-// A handle closed at the end of the scope.
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : m_handle(handle) {}
-    ~Handle() {
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            CloseHandle(m_handle);
-        }
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return m_handle; }
-    bool ok() const { return m_handle != INVALID_HANDLE_VALUE; }
+// A file's handle closed at the end of the scope; empty where it could not be opened.
+using Handle = Owned<HANDLE, &CloseHandle>;
 
-private:
-    HANDLE m_handle;
-};
+Handle Opened(HANDLE handle) {
+    return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
 
 // The name's own file (not what a link points to) opened to be removed; fails while another
 // program, or a conversion at work, holds it without letting it be removed.
@@ -70,18 +60,18 @@ bool RemoveOpen(HANDLE file, DWORD attributes) {
 const std::vector<char>& UserSid() {
     static const std::vector<char> sid = [] {
         std::vector<char> user;
-        HANDLE token = nullptr;
-        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
+        HANDLE opened = nullptr;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened) == 0) {
             return user;
         }
+        const Handle token(opened);
         DWORD size = 0;
-        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
         std::vector<char> buffer(size);
-        if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) != 0) {
+        if (size > 0 && GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size) != 0) {
             const PSID found = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
             user.assign(static_cast<char*>(found), static_cast<char*>(found) + GetLengthSid(found));
         }
-        CloseHandle(token);
         return user;
     }();
     return sid;
@@ -95,11 +85,9 @@ bool OwnerIsUser(HANDLE file) {
                         &descriptor) != ERROR_SUCCESS) {
         return true;
     }
+    const Owned<PSECURITY_DESCRIPTOR, &LocalFree> owned(descriptor);
     const std::vector<char>& user = UserSid();
-    const bool mine =
-        user.empty() || owner == nullptr || EqualSid(owner, const_cast<char*>(user.data())) != 0;
-    LocalFree(descriptor);
-    return mine;
+    return user.empty() || owner == nullptr || EqualSid(owner, const_cast<char*>(user.data())) != 0;
 }
 
 // A symbolic link or a junction: the reparse points that lead elsewhere, unlike those of cloud
@@ -122,15 +110,15 @@ FileStatus Status(const std::string& path, bool followLinks) {
     if (!followLinks) {
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     }
-    const Handle handle(CreateFileW(WideText(path).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, flags, nullptr));
-    if (!handle.ok()) {
+    const Handle handle =
+        Opened(CreateFileW(WideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!handle) {
         status.error = ErrorCodeForPath(static_cast<int>(GetLastError()), path);
         return status;
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(handle.get(), &info) == 0) {
+    if (GetFileInformationByHandle(handle.Get(), &info) == 0) {
         status.error = static_cast<int>(GetLastError());
         return status;
     }
@@ -144,10 +132,10 @@ FileStatus Status(const std::string& path, bool followLinks) {
 
 // Who owns a file only its owner (and those it lets) may read; for the others it is not theirs.
 bool OwnedByUser(const std::string& path) {
-    const Handle handle(CreateFileW(
+    const Handle handle = Opened(CreateFileW(
         WideText(path).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    return handle.ok() && OwnerIsUser(handle.get());
+    return handle && OwnerIsUser(handle.Get());
 }
 
 // Windows decides by the file's access list when the new content takes its place.
@@ -171,7 +159,7 @@ bool Link(const std::string& from, const std::string& to) {
     }
     // A file another program holds without letting it be removed could not become the backup:
     // it fails here, before a second name of it is made that could not be removed either.
-    if (!Handle(Retrying([&] { return OpenToRemove(from); })).ok()) {
+    if (!Opened(Retrying([&] { return OpenToRemove(from); }))) {
         throw InOutError(ErrorCodeFromSystem(static_cast<int>(GetLastError())));
     }
     const std::wstring source = FullPath(from);
@@ -222,11 +210,11 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
 }
 
 void RemoveIfHolds(const std::string& path, const FileId& id) {
-    const Handle file(Retrying([&] { return OpenToRemove(path); }));
+    const Handle file = Opened(Retrying([&] { return OpenToRemove(path); }));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (file.ok() && GetFileInformationByHandle(file.get(), &info) != 0 &&
+    if (file && GetFileInformationByHandle(file.Get(), &info) != 0 &&
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IdOf(info) == id) {
-        RemoveOpen(file.get(), info.dwFileAttributes);
+        RemoveOpen(file.Get(), info.dwFileAttributes);
     }
 }
 
@@ -234,11 +222,12 @@ void RemoveIfHolds(const std::string& path, const FileId& id) {
 // where a file system cannot, its renames are as durable as they get.
 void SyncFolder(const std::string& folder) {
     DiskWait::Around([&] {
-        const Handle handle(CreateFileW(FullPath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (handle.ok()) {
-            FlushFileBuffers(handle.get());
+        const Handle handle =
+            Opened(CreateFileW(FullPath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle) {
+            FlushFileBuffers(handle.Get());
         }
     });
 }
@@ -266,8 +255,8 @@ std::vector<std::string> NamesContaining(const std::string& folder, std::string_
 // A conversion's new file is open without sharing, and removed once the conversion ends
 // (pending deletion: others are denied access to it).
 bool HeldByConversion(const std::string& path) {
-    const Handle file(OpenToRemove(path));
-    return !file.ok() && (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED);
+    const Handle file = Opened(OpenToRemove(path));
+    return !file && (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED);
 }
 
 // Owners are compared only where the system keeps Unix owners.
@@ -281,17 +270,17 @@ std::optional<FolderListing> ListFolder(const std::string& folder, bool followLi
     if (!followLink) {
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     }
-    const Handle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, flags, nullptr));
+    const Handle handle = Opened(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, flags, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!handle.ok() || GetFileInformationByHandle(handle.get(), &info) == 0) {
+    if (!handle || GetFileInformationByHandle(handle.Get(), &info) == 0) {
         throw InOutError(ErrorCodeForPath(static_cast<int>(GetLastError()), folder));
     }
     if (!followLink && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         FILE_ATTRIBUTE_TAG_INFO tag{};
         // A reparse point of unknown kind counts as a link: not following is the safe side.
-        if (GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &tag, sizeof tag) == 0 ||
+        if (GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof tag) == 0 ||
             IsLink(tag.FileAttributes, tag.ReparseTag)) {
             return std::nullopt;
         }

@@ -9,6 +9,7 @@
 #include "DiskWait.h"
 #include "InOutError.h"
 #include "NativeFile.h"
+#include "Owned.h"
 #include "PlatformError.h"
 #include "WideText.h"
 #include "WindowsFiles.h"
@@ -54,9 +55,11 @@ class AccessForWine {
 public:
     explicit AccessForWine(HANDLE like) {
         PACL list = nullptr;
-        if (GetSecurityInfo(like, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
-                            &m_descriptor) != ERROR_SUCCESS ||
-            list == nullptr) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        const DWORD result = GetSecurityInfo(like, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                             nullptr, &list, nullptr, &descriptor);
+        m_descriptor = Owned<PSECURITY_DESCRIPTOR, &LocalFree>(descriptor);
+        if (result != ERROR_SUCCESS || list == nullptr) {
             return;
         }
         for (DWORD i = 0; i < list->AceCount; ++i) {
@@ -72,14 +75,13 @@ public:
         m_attributes = {sizeof m_attributes, &m_created, FALSE};
         m_ready = true;
     }
-    ~AccessForWine() { LocalFree(m_descriptor); }
     AccessForWine(const AccessForWine&) = delete;
     AccessForWine& operator=(const AccessForWine&) = delete;
 
     SECURITY_ATTRIBUTES* Attributes() { return m_ready ? &m_attributes : nullptr; }
 
 private:
-    PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+    Owned<PSECURITY_DESCRIPTOR, &LocalFree> m_descriptor;
     SECURITY_DESCRIPTOR m_created{};
     SECURITY_ATTRIBUTES m_attributes{};
     bool m_ready = false;
@@ -94,6 +96,7 @@ void CopyAccessList(HANDLE from, HANDLE to) {
                         &descriptor) != ERROR_SUCCESS) {
         return;
     }
+    const Owned<PSECURITY_DESCRIPTOR, &LocalFree> owned(descriptor);
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     GetSecurityDescriptorControl(descriptor, &control, &revision);
@@ -102,7 +105,6 @@ void CopyAccessList(HANDLE from, HANDLE to) {
                                                 : UNPROTECTED_DACL_SECURITY_INFORMATION;
     const DWORD result = SetSecurityInfo(to, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection, nullptr,
                                          nullptr, list, nullptr);
-    LocalFree(descriptor);
     if (result != ERROR_SUCCESS) {
         throw InOutError(InOutError::kAttributeNotKept, "DACL");
     }

@@ -4,9 +4,9 @@
 
 namespace brelvo {
 
-// One of the system's handles (a window, a font, a menu, a drop, memory the system allocated)
-// owned: given back with its own function when the owner goes, however it goes, also when a
-// constructor that made it fails later on. Moved, never copied.
+// One of the system's handles (a file, a window, a font, a menu, a drop, memory the system
+// allocated) owned: given back with its own function when the owner goes, however it goes, also
+// when a constructor that made it fails later on. Moved, never copied.
 template <typename Handle, auto Release>
 class Owned {
 public:
