@@ -170,6 +170,19 @@ menu_open() {
     done
     return 1
 }
+# restore_through WINDOW CLASS KEYS... FILE: opens the menu of the program's main window by the
+# keys given to xdotool, takes R, and chooses the file in the restore dialog; fails when the menu
+# or the dialog did not come.
+restore_through() {
+    local window=$1 class=$2 file=${*: -1} dialog
+    xdotool windowactivate --sync "$window" "${@:3:$#-3}"
+    within 10 menu_open "$class" || return 1
+    xdotool key r
+    dialog=$(wait_for_window 'バックアップから戻す')
+    [ -n "$dialog" ] || return 1
+    xdotool windowactivate --sync "$dialog" type --delay 30 "$file"
+    xdotool key Return
+}
 is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
 is_gone() { ! is_viewable "$1"; }
 hex() { printf '0x%x' "$1"; }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "StandardStream.h"
+#include "WideText.h"
 
 namespace brelvo {
 
@@ -21,14 +22,6 @@ bool IsConsole(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-std::wstring Wide(std::string_view utf8) {
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-    return wide;
-}
-
 // Text redirected to a file or a pipe is in the console's code page, as Windows' own tools write
 // it and as "type" and PowerShell read it back; without a console, in the system's. That is UTF-8
 // where the user chose it (chcp 65001, or the system-wide UTF-8 option); elsewhere a character
@@ -39,7 +32,7 @@ std::string InCodePage(std::string_view utf8) {
     if (codePage == CP_UTF8 || utf8.empty()) {
         return std::string(utf8);
     }
-    const std::wstring wide = Wide(utf8);
+    const std::wstring wide = WideText(utf8);
     const int wideSize = static_cast<int>(wide.size());
     const int length = WideCharToMultiByte(codePage, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(length), '\0');
@@ -74,7 +67,7 @@ bool StandardStream::Write(std::string_view text) {
     if (text.empty()) {
         return true;
     }
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = WideText(text);
     DWORD written = 0;
     return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
 }

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "ConversionRun.h"
-#include "EdgeOptions.h"
 #include "InOutError.h"
 #include "Interruption.h"
+#include "SampleBlock.h"
 #include "StopRequestGuard.h"
 #include "TempFolder.h"
 
@@ -15,14 +15,12 @@ namespace brelvo {
 namespace {
 
 using test::Exists;
+using test::kConverted;
+using test::kInput;
+using test::kOptions;
 using test::Path;
 using test::ReadBytes;
 using test::WriteBytes;
-
-const std::string kOptions = MakeEdgeOptions(3, 0.003);
-const std::string kInput = "mat\n\tspc ( 1 1 1 )\n}\n";
-const std::string kConverted =
-    "mat\r\n\tspc ( 0.000 0.100 0.000 )\r\n\topt ( celllookedge" + kOptions + "\r\n}\r\n";
 
 // "f1.atr" and the like, built by appending (GCC 12 warns falsely of a string literal added to a
 // number's text).

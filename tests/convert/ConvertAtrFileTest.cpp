@@ -6,20 +6,19 @@
 #include "AtrFileWouldChange.h"
 #include "ConvertAtrFile.h"
 #include "EdgeOptions.h"
+#include "SampleBlock.h"
 #include "TempFolder.h"
 
 namespace brelvo {
 namespace {
 
+using test::kConverted;
+using test::kInput;
+using test::kOptions;
 using test::Listing;
 using test::Path;
 using test::ReadBytes;
 using test::WriteBytes;
-
-const std::string kOptions = MakeEdgeOptions(3, 0.003);
-const std::string kInput = "mat\n\tspc ( 1 1 1 )\n}\n";
-const std::string kConverted =
-    "mat\r\n\tspc ( 0.000 0.100 0.000 )\r\n\topt ( celllookedge" + kOptions + "\r\n}\r\n";
 
 void Convert(const std::string& path, bool makeBackup = false) {
     Progress progress;

@@ -69,34 +69,22 @@ xdotool windowactivate --sync "$window" key Tab space shift+Tab Return
 check "RUN with BAKUP作成 keeps the backup" eventually cmp -s temp/_temp.BAK original.atr
 eventually no_progress_window
 cp temp/_temp.atr converted.atr
-# restore_through KEYS... FILE: opens the menu by the keys given to xdotool, takes R, and
-# chooses the file in the restore dialog; fails when the menu or the dialog did not come.
-restore_through() {
-    local file=${*: -1} dialog
-    xdotool windowactivate --sync "$window" "${@:1:$#-1}"
-    within 10 menu_open brelvo || return 1
-    xdotool key r
-    dialog=$(wait_for_window 'バックアップから戻す')
-    [ -n "$dialog" ] || return 1
-    xdotool windowactivate --sync "$dialog" type --delay 30 "$file"
-    xdotool key Return
-}
 client_origin "$window"
-if restore_through mousemove --sync $((X + 5)) $((Y + 5)) click 3 _temp.atr; then
+if restore_through "$window" brelvo mousemove --sync $((X + 5)) $((Y + 5)) click 3 _temp.atr; then
     check "a right click's バックアップから戻す puts the backup back, the converted file becoming it" \
         eventually eval 'cmp -s temp/_temp.atr original.atr && cmp -s temp/_temp.BAK converted.atr'
 else
     fail "a right click's menu took R and opened the restore dialog"
 fi
 eventually no_progress_window
-if restore_through key Menu _temp.atr; then
+if restore_through "$window" brelvo key Menu _temp.atr; then
     check "the menu key's バックアップから戻す undoes the restore" \
         eventually eval 'cmp -s temp/_temp.atr converted.atr && cmp -s temp/_temp.BAK original.atr'
 else
     fail "the menu key's menu took R and opened the restore dialog"
 fi
 eventually no_progress_window
-if restore_through key Menu nobackup.atr; then
+if restore_through "$window" brelvo key Menu nobackup.atr; then
     check "a file without a backup: the error box" within 30 error_box
     check "and the file as it was" cmp -s temp/nobackup.atr nobackup.orig
 else

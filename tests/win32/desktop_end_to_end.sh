@@ -349,34 +349,22 @@ restore_from_the_menu() {
     check "RUN with BAKUP作成 keeps the backup" eventually cmp -s temp/_temp.BAK "$work/original.atr"
     eventually no_progress_window
     cp temp/_temp.atr "$work/converted.atr"
-    # restore_through KEYS... FILE: opens the menu by the keys given to xdotool, takes R, and
-    # chooses the file in the restore dialog; fails when the menu or the dialog did not come.
-    restore_through() {
-        local file=${*: -1} dialog
-        xdotool windowactivate --sync "$main" "${@:1:$#-1}"
-        within 10 menu_open brelvo.exe || return 1
-        xdotool key r
-        dialog=$(wait_for_window 'バックアップから戻す')
-        [ -n "$dialog" ] || return 1
-        xdotool windowactivate --sync "$dialog" type --delay 30 "$file"
-        xdotool key Return
-    }
     client_origin "$main"
-    if restore_through mousemove --sync $((X + 3)) $((Y + 3)) click 3 _temp.atr; then
+    if restore_through "$main" brelvo.exe mousemove --sync $((X + 3)) $((Y + 3)) click 3 _temp.atr; then
         check "a right click's バックアップから戻す puts the backup back, the converted file becoming it" \
             eventually eval 'cmp -s temp/_temp.atr "$work/original.atr" && cmp -s temp/_temp.BAK "$work/converted.atr"'
     else
         fail "a right click's menu took R and opened the restore dialog"
     fi
     eventually no_progress_window
-    if restore_through key Menu _temp.atr; then
+    if restore_through "$main" brelvo.exe key Menu _temp.atr; then
         check "the menu key's バックアップから戻す undoes the restore" \
             eventually eval 'cmp -s temp/_temp.atr "$work/converted.atr" && cmp -s temp/_temp.BAK "$work/original.atr"'
     else
         fail "the menu key's menu took R and opened the restore dialog"
     fi
     eventually no_progress_window
-    if restore_through key Menu nobackup.atr; then
+    if restore_through "$main" brelvo.exe key Menu nobackup.atr; then
         box=$(wait_for_other_window Brelvo "$main")
         check "a file without a backup: the error box" test -n "$box"
         check "and the file as it was" cmp -s temp/nobackup.atr <(printf '%s' "$block")
