@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #ifdef __linux__
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/utsname.h>
 #include <sys/xattr.h>
 #endif
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -221,9 +225,43 @@ bool NativeFile::TryFlush() {
     });
 }
 
+#ifdef __linux__
+namespace {
+
+// Whether a flush of the whole file system vouches for each file in it as the file's own flush
+// would: only local disk file systems (a FUSE or network file system flushes nothing to its
+// server for it), and only since Linux 5.8, which reports the files' write errors to it.
+bool FlushesWholeFileSystem(int fd) {
+    static const bool reportsErrors = [] {
+        utsname system{};
+        int major = 0;
+        int minor = 0;
+        return ::uname(&system) == 0 && std::sscanf(system.release, "%d.%d", &major, &minor) == 2 &&
+               (major > 5 || (major == 5 && minor >= 8));
+    }();
+    struct statfs fileSystem {};
+    if (!reportsErrors || Uninterrupted([&] { return ::fstatfs(fd, &fileSystem); }) != 0) {
+        return false;
+    }
+    switch (fileSystem.f_type) {
+        case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+#endif
+
 bool NativeFile::FlushFileSystem() {
 #ifdef __linux__
-    return DiskWait::Around([this] { return Uninterrupted([&] { return ::syncfs(Fd(m_handle)); }) == 0; });
+    const int fd = Fd(m_handle);
+    return FlushesWholeFileSystem(fd) &&
+           DiskWait::Around([fd] { return Uninterrupted([&] { return ::syncfs(fd); }) == 0; });
 #else
     return false;
 #endif

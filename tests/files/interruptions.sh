@@ -150,7 +150,13 @@ else
             no_leftover "$scratch/k" "a run killed before $call #$i"
         done
     done
-    grep -q -E "^[0-9]+ +syncfs\(" "$scratch/trace" || fail "a run of several files made no flush of the file system"
+    # Only a local disk's file system is flushed as a whole, and only where Linux reports its
+    # files' write errors to that flush.
+    case $(stat -f -c %T "$scratch") in
+        ext2/ext3 | xfs | btrfs | f2fs)
+            grep -q -E "^[0-9]+ +syncfs\(" "$scratch/trace" || fail "a run of several files made no flush of the file system"
+            ;;
+    esac
     [ $failures -eq $before ] &&
         ok "SIGKILL before each of $runs flushes, swaps, renames, links and removals of a run of four files: each file whole, each retry converted them all"
 

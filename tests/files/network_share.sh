@@ -84,4 +84,17 @@ printf 'appended\r\n' >> "$share/a.atr"
 cmp -s "$share/a.BAK" "$scratch/converted" || fail "left unchanged, the backup made: it changed with the file"
 [ $failures -eq $before ] && ok "a file left unchanged: its backup made, a file of its own"
 
+# A run of several files: the share's own flush for each (the file system's flush would reach
+# only this machine's cache, not the server's disk).
+if can_trace; then
+    for i in 1 2 3; do cp "$scratch/original" "$share/s$i.atr"; done
+    traced -f -qq -o "$scratch/trace" -e trace=syncfs,fsync,fdatasync "$converter" "$share"/s?.atr ||
+        fail "a run of several files failed"
+    flushes_each_file() {
+        ! grep -q -E "^[0-9]+ +syncfs\(" "$scratch/trace" &&
+            [ "$(grep -c -E "^[0-9]+ +f(data)?sync\(" "$scratch/trace")" -ge 3 ]
+    }
+    check "a run of several files flushes each file on the share, not the file system" flushes_each_file
+fi
+
 checks_passed
