@@ -4,6 +4,7 @@
 // after windows.h
 #include <shellapi.h>
 
+#include "Owned.h"
 #include "WideText.h"
 
 namespace brelvo {
@@ -15,12 +16,11 @@ bool CommandLine::AnswersSlashQuestionMark() {
 // The narrow argv of Windows holds the system code page, which cannot spell every file name.
 std::vector<std::string> CommandLine::ProgramArguments(int, char**) {
     int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    const Owned<wchar_t**, &LocalFree> wide(CommandLineToArgvW(GetCommandLineW(), &count));
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i) {
-        arguments.push_back(Utf8Text(wide[i]));
+        arguments.push_back(Utf8Text(wide.Get()[i]));
     }
-    LocalFree(wide);
     return arguments;
 }
 

@@ -41,10 +41,10 @@ void FolderWalk::Add(const std::string& folder, std::vector<Found>& found) {
             found.push_back({path, error.code()});
             return;
         }
-        if (!listing || std::find(m_entered.begin(), m_entered.end(), listing->id) != m_entered.end()) {
+        if (!listing || m_entered.contains(listing->id)) {
             return;
         }
-        m_entered.push_back(listing->id);
+        m_entered.insert(listing->id);
         std::sort(listing->entries.begin(), listing->entries.end(),
                   [](const auto& a, const auto& b) { return a.name < b.name; });
         levels.push_back({path, std::move(listing->entries)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     void Add(const std::string& folder, std::vector<Found>& found);
 
 private:
-    std::vector<FileSystem::FileId> m_entered;
+    std::set<FileSystem::FileId> m_entered;
 };
 
 }  // namespace brelvo

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <set>
 #include <string>
-#include <vector>
 
 #include "FileSystem.h"
 
@@ -17,7 +17,7 @@ public:
     void Add(const std::string& file);
 
 private:
-    std::vector<FileSystem::FileId> m_handled;
+    std::set<FileSystem::FileId> m_handled;
 };
 
 }  // namespace brelvo

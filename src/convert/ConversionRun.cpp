@@ -4,19 +4,10 @@
 #include <exception>
 
 #include "ConvertAtrFile.h"
+#include "FilePath.h"
 #include "Interruption.h"
 
 namespace brelvo {
-
-namespace {
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
-}
-
-}  // namespace
 
 ConversionRun::~ConversionRun() = default;
 
@@ -84,9 +75,9 @@ bool ConversionRun::MeetsPending(const ConversionTarget& target) const {
     return std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& pending) {
         const ConversionTarget& other = pending.replace->Target();
         return other.Contents() == target.Contents() || other.Entry() == target.Entry() ||
-               SameIgnoringAsciiCase(other.Backup(), target.Backup()) ||
-               SameIgnoringAsciiCase(other.Backup(), target.Path()) ||
-               SameIgnoringAsciiCase(other.Path(), target.Backup());
+               FilePath::SameIgnoringAsciiCase(other.Backup(), target.Backup()) ||
+               FilePath::SameIgnoringAsciiCase(other.Backup(), target.Path()) ||
+               FilePath::SameIgnoringAsciiCase(other.Path(), target.Backup());
     });
 }
 

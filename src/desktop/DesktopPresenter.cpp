@@ -166,13 +166,7 @@ void DesktopPresenter::BuildEdgeOptions() {
 }
 
 void DesktopPresenter::Button1Click() {
-    AsEventHandler([this] {
-        if (!m_waiting.empty() && !m_running) {
-            Run([this] { RunWaiting(); });
-            return;
-        }
-        Run([this] { RunButton(); });
-    });
+    AsEventHandler([this] { Run([this] { m_waiting.empty() ? RunButton() : RunWaiting(); }); });
 }
 
 // The files handed over at start, with the settings the user has chosen since: no longer
@@ -192,8 +186,9 @@ void DesktopPresenter::RunButton() {
             [this] {
                 ConversionRun run(m_settings.EdgeOptions, m_settings.MakeBackup, m_progress);
                 if (!m_settings.SelectFiles) {
-                    RememberFolderOf(WorkingFile());
-                    run.ConvertOne(WorkingFile());
+                    const std::string file = WorkingFile();
+                    RememberFolderOf(file);
+                    run.ConvertOne(file);
                     return;
                 }
                 const auto files = m_view.ChooseFiles(TopWindow());

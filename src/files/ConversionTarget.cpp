@@ -35,15 +35,6 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
 }  // namespace
 
 bool ConversionTarget::IsNameWindowsAlters(std::string_view name) {
@@ -59,13 +50,13 @@ bool ConversionTarget::IsNameWindowsAlters(std::string_view name) {
         base.remove_suffix(1);
     }
     for (const char* device : {"CON", "PRN", "AUX", "NUL"}) {
-        if (SameIgnoringAsciiCase(base, device)) {
+        if (FilePath::SameIgnoringAsciiCase(base, device)) {
             return true;
         }
     }
     return base.size() == 4 &&
-           (SameIgnoringAsciiCase(base.substr(0, 3), "COM") ||
-            SameIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
+           (FilePath::SameIgnoringAsciiCase(base.substr(0, 3), "COM") ||
+            FilePath::SameIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
            base[3] >= '1' && base[3] <= '9';
 }
 
@@ -114,7 +105,7 @@ ConversionTarget ConversionTarget::Check(const std::string& path, bool makeBacku
     target.m_contents = contents.id;
     // A name ending in ".BAK" in any capitals is its own backup where capitals do not count,
     // even on file systems that give the two spellings different file numbers.
-    if (SameIgnoringAsciiCase(target.m_backup, path)) {
+    if (FilePath::SameIgnoringAsciiCase(target.m_backup, path)) {
         throw InOutError(InOutError::kOwnBackupName);
     }
     target.m_entry = FileSystem::Status(path, false).id;

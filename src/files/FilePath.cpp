@@ -34,15 +34,14 @@ std::string FolderOf(std::string_view path) {
     return std::string(path.substr(0, end));
 }
 
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 bool HasAtrEnding(const std::string& name) {
-    if (name.size() < 4) {
-        return false;
-    }
-    constexpr std::string_view kAtr = ".atr";
-    const std::string_view ending = std::string_view(name).substr(name.size() - 4);
-    return std::equal(ending.begin(), ending.end(), kAtr.begin(), [](char c, char expected) {
-        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == expected;
-    });
+    return name.size() >= 4 && SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".atr");
 }
 
 }  // namespace brelvo::FilePath

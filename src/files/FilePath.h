@@ -23,6 +23,10 @@ std::string_view NameOf(std::string_view path);
 // The folder holding the file: "." for a bare name, the root itself for a file in the root.
 std::string FolderOf(std::string_view path);
 
+// Whether two names are the same, ASCII letters compared without regard to case (as Windows and
+// most shares compare names, and as a user reads them).
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // Whether a name is an attribute file's: its last four characters are ".atr", ASCII letters
 // compared without regard to case. Only the name counts, not what it names.
 bool HasAtrEnding(const std::string& name);

@@ -317,25 +317,23 @@ std::optional<SafeReplace::Failure> SafeReplace::CommitTogether(const std::vecto
     // in it.
     const auto eachFolder = [&](auto which) {
         std::vector<std::string> done;
-        for (std::size_t i = 0; i < live; ++i) {
-            SafeReplace& replace = *pending[i].replace;
-            if (!which(replace) || std::find(done.begin(), done.end(), replace.m_folder) != done.end()) {
-                continue;
-            }
-            try {
+        each([&](SafeReplace& replace, const Pending&) {
+            if (which(replace) && std::find(done.begin(), done.end(), replace.m_folder) == done.end()) {
                 FileSystem::SyncFolder(replace.m_folder);
                 done.push_back(replace.m_folder);
-            } catch (...) {
-                failure = Failure{i, std::current_exception()};
-                live = i;
             }
-        }
+        });
     };
     each([](SafeReplace& replace, const Pending& p) { replace.Ready(p.changed, p.keepBackup); });
-    FlushTogether(pending, live);
+    try {
+        FlushTogether(pending, live);
+    } catch (...) {
+        failure = Failure{0, std::current_exception()};
+        live = 0;
+    }
     each([](SafeReplace& replace, const Pending&) { replace.FlushNew(); });
     each([](SafeReplace& replace, const Pending&) { replace.PlaceBackup(); });
-    eachFolder([](const SafeReplace& replace) { return replace.m_backupPlaced; });
+    eachFolder([](const SafeReplace& replace) { return replace.m_backup != nullptr; });
     each([](SafeReplace& replace, const Pending&) { replace.TakePlace(); });
     eachFolder([](const SafeReplace&) { return true; });
     return failure;
@@ -356,7 +354,7 @@ void SafeReplace::FlushTogether(const std::vector<Pending>& pending, std::size_t
         for (SafeReplace* replace : replaces) {
             replace->m_newOnDisk = true;
             // A file read through a symbolic link may lie on another file system.
-            replace->m_originalOnDisk = replace->m_original.Id().device == device;
+            replace->m_originalOnDisk = replace->m_before.id.device == device;
         }
     }
 }
@@ -385,7 +383,6 @@ void SafeReplace::PlaceBackup() {
     RequireUnchanged();
     if (m_keepBackup) {
         m_backup = PutOriginalUnderBackupName();
-        m_backupPlaced = true;
     }
 }
 
@@ -582,7 +579,7 @@ bool SafeReplace::SwapWithBackup(const FileSystem::FileStatus& saved) {
         }
         held.TryFlush();
     }
-    m_original.TryFlush();
+    m_originalOnDisk = m_original.TryFlush();
     if (!FileSystem::Exchange(path, backup)) {
         return false;
     }
@@ -634,7 +631,7 @@ void SafeReplace::PutCopyOfBackupInPlace(const FileSystem::FileStatus& saved) {
         copied.Close();
         m_new.Flush();
     }
-    const auto [aside, id] = OriginalUnderHiddenName("rst", m_original.TryFlush());
+    const auto [aside, id] = OriginalUnderHiddenName("rst", m_originalOnDisk || m_original.TryFlush());
     // Once the backup's content has the file's name, the aside is the replaced content's only name.
     const RemovedUnlessTaken asideGoes(aside, id, path, m_entry);
     RequireUnchanged();

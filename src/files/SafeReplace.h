@@ -134,8 +134,7 @@ private:
     bool m_keepBackup = false;
     bool m_newOnDisk = false;
     bool m_originalOnDisk = false;
-    bool m_backupPlaced = false;  // the original under the backup name, put there by this replace
-    std::unique_ptr<BackupUndo> m_backup;
+    std::unique_ptr<BackupUndo> m_backup;  // the original under the backup name, put there by this replace
 };
 
 }  // namespace brelvo

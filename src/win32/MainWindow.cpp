@@ -54,6 +54,12 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
+// The undo above the version, in the window menu and in the menu of a right click alike.
+void AppendOwnItems(HMENU menu) {
+    AppendMenuW(menu, MF_STRING, kRestoreCommand, WideText(Design::kRestoreCaption).c_str());
+    AppendMenuW(menu, MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
+}
+
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance) : Window(Design::kTextHeight), m_instance(instance) {
@@ -68,8 +74,7 @@ MainWindow::MainWindow(HINSTANCE instance) : Window(Design::kTextHeight), m_inst
     // stands above them.
     const HMENU systemMenu = GetSystemMenu(Hwnd(), FALSE);
     AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(systemMenu, MF_STRING, kRestoreCommand, WideText(Design::kRestoreCaption).c_str());
-    AppendMenuW(systemMenu, MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
+    AppendOwnItems(systemMenu);
     CenterOnScreen();
     m_presenter.OnCreate();
 }
@@ -350,8 +355,7 @@ void MainWindow::OnContextMenu(LPARAM where) {
     if (!menu) {
         throw SystemError::Last();
     }
-    AppendMenuW(menu.Get(), MF_STRING, kRestoreCommand, WideText(Design::kRestoreCaption).c_str());
-    AppendMenuW(menu.Get(), MF_STRING, kAboutCommand, WideText(Design::kAboutCaption).c_str());
+    AppendOwnItems(menu.Get());
     OnMenuCommand(static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                                    at.x, at.y, 0, Hwnd(), nullptr)));
 }
@@ -449,16 +453,16 @@ std::optional<std::vector<std::string>> MainWindow::ChooseFiles(Owner owner) {
     return m_openDialog.Choose(OwnerWindow(owner));
 }
 
-// Shown over the progress window, the box leaves its status line, which names the file that
-// failed, in sight. It belongs to the progress window, unless the window manager has given this
-// window the focus meanwhile (openbox does when the open dialog closes): it then keeps the focus
-// from another window's box, which would stand inactive for seconds. The box belongs here then,
-// and stands above the progress window as a topmost one.
 std::optional<std::vector<std::string>> MainWindow::ChooseFilesToRestore(const std::string& folder) {
     const DisabledWindow disabled(Hwnd());
     return m_openDialog.ChooseToRestore(Hwnd(), folder);
 }
 
+// Shown over the progress window, the box leaves its status line, which names the file that
+// failed, in sight. It belongs to the progress window, unless the window manager has given this
+// window the focus meanwhile (openbox does when the open dialog closes): it then keeps the focus
+// from another window's box, which would stand inactive for seconds. The box belongs here then,
+// and stands above the progress window as a topmost one.
 void MainWindow::ShowFailure(const std::string& text, Owner owner) {
     const DisabledWindow disabled(Hwnd());
     const HWND over = OwnerWindow(owner);
