@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "ConvertAtrFile.h"
 #include "FilePath.h"
 #include "Interruption.h"
+#include "RewriteAtrFile.h"
 
 namespace brelvo {
 

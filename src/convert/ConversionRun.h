@@ -18,7 +18,11 @@ namespace brelvo {
 // beside them a group at a time, and each group takes its files' places together: the new files
 // reach the disk in one flush where the file system has one, and each folder is flushed once;
 // at every instant each file's name holds a complete version, and a file is done (Done) only
-// once it and its backup are on the disk.
+// once it and its backup are on the disk. With makeBackup a file's previous content becomes its
+// backup; otherwise no backup is made and an earlier one is left alone. A file the conversion
+// would not change keeps its content and its backup. Refusals (ConversionTarget::Check) and
+// failures before the new content took the name leave the file and its backup exactly as they
+// were; a file another program changed meanwhile is not replaced.
 class ConversionRun {
 public:
     using Filter = std::function<bool(const std::string& name)>;

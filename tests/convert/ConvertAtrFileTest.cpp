@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "AtrFileWouldChange.h"
-#include "ConvertAtrFile.h"
+#include "ConversionRun.h"
 #include "EdgeOptions.h"
 #include "SampleBlock.h"
 #include "TempFolder.h"
@@ -20,9 +20,10 @@ using test::Path;
 using test::ReadBytes;
 using test::WriteBytes;
 
+// One file converted as the programs convert it: a run of one.
 void Convert(const std::string& path, bool makeBackup = false) {
     Progress progress;
-    ConvertAtrFile(path, kOptions, makeBackup, progress);
+    ConversionRun(kOptions, makeBackup, progress).ConvertOne(path);
 }
 
 TEST(ConvertAtrFileTest, ConvertsInPlaceAndMakesNoBackupUnlessAsked) {

@@ -1,4 +1,4 @@
-#include "ConvertAtrFile.h"
+#include "RewriteAtrFile.h"
 
 #include "AtrRewriter.h"
 #include "BytesOf.h"
@@ -13,19 +13,6 @@ namespace {
 constexpr std::size_t kWriteBlock = 1 << 20;
 
 }  // namespace
-
-bool ConvertAtrFile(const std::string& path, std::string_view edgeOptions, bool makeBackup,
-                    Progress& progress, ConversionTarget::BackupsMade* made) {
-    progress.FileStarted(path);
-    const ConversionTarget target = ConversionTarget::Check(path, makeBackup, made);
-    SafeReplace replace(target);
-    const bool changed = RewriteAtrFile(replace, edgeOptions, progress);
-    replace.Commit(changed, makeBackup);
-    if (makeBackup && made != nullptr) {
-        made->push_back({FileSystem::Status(target.Backup(), false).id, replace.Result()});
-    }
-    return changed;
-}
 
 bool RewriteAtrFile(SafeReplace& replace, std::string_view edgeOptions, Progress& progress) {
     BytesOf<SafeReplace> bytes(replace);
